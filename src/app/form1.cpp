@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form1.h"
+
+#include "comicfont.h"
+#include "label.h"
+#include "mouseargs.h"
+#include "picturebox.h"
+#include "problemcatalogue.h"
+#include "twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+// &H00808000&, the pads' back colour; it never shows under their pictures.
+const QColor Teal(0x00, 0x80, 0x80);
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Cifrelia"));
+
+    if (const QScreen *screen = this->screen()) {
+        m_twipsPerPixelX = Twips::perPixel(screen->logicalDotsPerInchX());
+        m_twipsPerPixelY = Twips::perPixel(screen->logicalDotsPerInchY());
+    }
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    setFixedSize(Twips::toPixels(10140, m_twipsPerPixelX), Twips::toPixels(6300, m_twipsPerPixelY));
+    move(Twips::toPixels(930, m_twipsPerPixelX), Twips::toPixels(1350, m_twipsPerPixelY));
+
+    createControls();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::placeTwips(QWidget *control, int left, int top, int width, int height) const
+{
+    // Round both edges rather than the size, so that neighbours meet exactly.
+    const int x = Twips::toPixels(left, m_twipsPerPixelX);
+    const int y = Twips::toPixels(top, m_twipsPerPixelY);
+    const int right = Twips::toPixels(left + width, m_twipsPerPixelX);
+    const int bottom = Twips::toPixels(top + height, m_twipsPerPixelY);
+    control->setGeometry(x, y, right - x, bottom - y);
+}
+
+void Form1::createControls()
+{
+    auto makeLabel = [this](QWidget *container, const char *name, const QString &text,
+                            const QFont &font) {
+        auto *label = new Label(container);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setText(text);
+        label->setFont(font);
+        return label;
+    };
+    const QFont hotspotFont = ComicFont::font(8.25);
+
+    // Siblings created later lie above those created earlier, so each
+    // container's controls are made bottom first.
+    Label6 = makeLabel(this, "Label6", QString(), ComicFont::font(14.25));
+    placeTwips(Label6, 720, 240, 9015, 1215);
+    Label6->hide();
+
+    Label1 = makeLabel(this, "Label1", QStringLiteral(" Cifrelia "), ComicFont::font(26.25));
+    placeTwips(Label1, 1080, 1000, 8295, 735);
+
+    Label3 = makeLabel(this, "Label3", QStringLiteral("¡Piensa y calcula!"),
+                       ComicFont::font(12, false, true));
+    placeTwips(Label3, 4125, 1900, 2205, 345);
+
+    Label4 = makeLabel(this, "Label4", QStringLiteral(" Jugar "), ComicFont::font(20.25));
+    placeTwips(Label4, 3720, 2620, 1365, 570);
+
+    Label5 = makeLabel(this, "Label5", QStringLiteral(" Salir "), ComicFont::font(20.25));
+    placeTwips(Label5, 5520, 2620, 1155, 570);
+
+    Label8 = makeLabel(this, "Label8", QStringLiteral("1"), font());
+    Label8->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    placeTwips(Label8, 120, 120, 255, 255);
+    Label8->hide();
+
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    placeTwips(Picture1, 600, 1470, 9255, 3570);
+    Picture1->setBackColor(Teal);
+    Picture1->setForeColor(Qt::white);
+    Picture1->setDrawWidth(3);
+    Picture1->setTwipsPerPixel(m_twipsPerPixelX, m_twipsPerPixelY);
+    Picture1->hide();
+
+    Label9 = makeLabel(Picture1, "Label9", QString(), ComicFont::font(18));
+    placeTwips(Label9, 120, 720, 9015, 1335);
+    Label9->hide();
+
+    Label12 = makeLabel(Picture1, "Label12", QStringLiteral("F I N"), ComicFont::font(24, true));
+    placeTwips(Label12, 3240, 640, 2895, 675);
+    Label12->hide();
+
+    Picture2 = new PictureBox(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    placeTwips(Picture2, 7200, 4680, 2535, 390);
+    Picture2->setBackColor(Teal);
+    Picture2->setTwipsPerPixel(m_twipsPerPixelX, m_twipsPerPixelY);
+    Picture2->hide();
+
+    Label11 = makeLabel(Picture2, "Label11", QString(), hotspotFont);
+    placeTwips(Label11, 790, 0, 300, 375);
+
+    Label10 = makeLabel(Picture2, "Label10", QString(), hotspotFont);
+    placeTwips(Label10, 1200, 0, 495, 375);
+
+    Label7 = makeLabel(Picture2, "Label7", QString(), hotspotFont);
+    placeTwips(Label7, 0, 0, 735, 375);
+    Label7->setEnabled(false);
+
+    // Reaches below the toolbar; the toolbar's edge cuts it off.
+    Label2 = makeLabel(Picture2, "Label2", QString(), hotspotFont);
+    placeTwips(Label2, 1800, 0, 735, 495);
+
+    // Hotspots inside the hidden toolbar are visible in their own right and
+    // show with it.
+    connect(Label4, &Label::clicked, this, &Form1::Label4_Click);
+    connect(Label5, &Label::clicked, this, &Form1::Label5_Click);
+    connect(Label7, &Label::clicked, this, &Form1::Label7_Click);
+    connect(Label10, &Label::clicked, this, &Form1::Label10_Click);
+    connect(Label11, &Label::clicked, this, &Form1::Label11_Click);
+    connect(Label2, &Label::clicked, this, &Form1::Label2_Click);
+    connect(Picture1, &PictureBox::mouseDown, this,
+            [this](const MouseArgs &a) { Picture1_MouseDown(a.Button, a.Shift, a.X, a.Y); });
+    connect(Picture1, &PictureBox::mouseMove, this,
+            [this](const MouseArgs &a) { Picture1_MouseMove(a.Button, a.Shift, a.X, a.Y); });
+    connect(Picture1, &PictureBox::mouseUp, this,
+            [this](const MouseArgs &a) { Picture1_MouseUp(a.Button, a.Shift, a.X, a.Y); });
+}
+
+void Form1::Form_Load()
+{
+    Label6->setText(ProblemCatalogue::ProblemText(QStringLiteral("1")).value_or(QString()));
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    // Stand-in board until the artwork is drawn.
+    const QColor board(49, 99, 99);
+    const QColor wood(97, 46, 1);
+    auto box = [&](int x1, int y1, int x2, int y2, const QColor &fill) {
+        painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), Qt::black);
+        painter.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1)), fill);
+    };
+    box(36, 5, 659, 338, board);
+    box(20, 338, 675, 354, wood);
+    box(111, 355, 127, 403, wood);
+    box(568, 355, 584, 403, wood);
+    box(48, 403, 190, 419, wood);
+    box(505, 403, 647, 419, wood);
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const MouseArgs args = MouseArgs::fromEvent(*event, m_twipsPerPixelX, m_twipsPerPixelY);
+    Form_MouseDown(args.Button, args.Shift, args.X, args.Y);
+}
+
+void Form1::Form_MouseDown(std::int16_t, std::int16_t, float, float)
+{
+}

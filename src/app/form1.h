@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+
+class Label;
+class PictureBox;
+struct MouseArgs;
+
+// The program's one window: a chalkboard on a wooden stand. It owns every
+// control and every handler. The start screen and the quiz screen are the
+// same controls with other visible and enabled flags; the quiz keeps its
+// whole state in those flags and in the texts of Label6, Label8 and Label9.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    double twipsPerPixelX() const { return m_twipsPerPixelX; }
+    double twipsPerPixelY() const { return m_twipsPerPixelY; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void createControls();
+    void placeTwips(QWidget *control, int left, int top, int width, int height) const;
+
+    // Form events
+    void Form_Load();
+    void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+
+    // Quiz flow
+    void Label4_Click();
+    void Label5_Click();
+    void Label7_Click();
+    void Label10_Click();
+    void Label11_Click();
+
+    // Scratch pad
+    void Picture1_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Picture1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Picture1_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Label2_Click();
+
+    double m_twipsPerPixelX = 15.0;
+    double m_twipsPerPixelY = 15.0;
+
+    // The pen position on the pad, in twips: (0, 0) until a press and after
+    // every release.
+    std::int32_t LastX = 0;
+    std::int32_t LastY = 0;
+
+    // Controls, named as on the form; children are owned by their parents.
+    PictureBox *Picture2 = nullptr; // toolbar
+    Label *Label2 = nullptr;        // toolbar: clear the pad
+    Label *Label7 = nullptr;        // toolbar: next problem
+    Label *Label10 = nullptr;       // toolbar: show the answer
+    Label *Label11 = nullptr;       // toolbar: exit
+    PictureBox *Picture1 = nullptr; // scratch pad
+    Label *Label12 = nullptr;       // end banner
+    Label *Label9 = nullptr;        // answer text
+    Label *Label8 = nullptr;        // problem counter, never shown
+    Label *Label5 = nullptr;        // start screen: exit
+    Label *Label4 = nullptr;        // start screen: play
+    Label *Label3 = nullptr;        // start screen: subtitle
+    Label *Label1 = nullptr;        // start screen: title
+    Label *Label6 = nullptr;        // problem text
+};

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The toolkit reports a fatal condition, such as no display to connect to,
+// and then aborts, leaving a core dump behind. Say what happened and end
+// with a plain failure status instead.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        defaultHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "cifrelia: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    defaultHandler = qInstallMessageHandler(messageHandler);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("cifrelia"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Cifrelia"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+
+    Form1 form;
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturebox.h"
+
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Cuts a segment to a rectangle (Liang-Barsky). Painting a segment whose ends
+// lie millions of pixels away is both slow and at the edge of what the
+// rasteriser handles; the part inside is all that can show anyway.
+bool clipLine(QLineF &line, const QRectF &box)
+{
+    const double dx = line.dx();
+    const double dy = line.dy();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                         box.bottom() - line.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = line.p1();
+    line = QLineF(start + QPointF(dx, dy) * t0, start + QPointF(dx, dy) * t1);
+    return true;
+}
+
+} // namespace
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::setBackColor(const QColor &color)
+{
+    m_backColor = color;
+    update();
+}
+
+void PictureBox::setForeColor(const QColor &color)
+{
+    m_foreColor = color;
+}
+
+void PictureBox::setDrawWidth(int pixels)
+{
+    m_drawWidth = std::max(1, pixels);
+}
+
+void PictureBox::setTwipsPerPixel(double x, double y)
+{
+    m_twipsPerPixelX = x;
+    m_twipsPerPixelY = y;
+}
+
+void PictureBox::paintBackground(QPainter &painter, const QRect &area) const
+{
+    painter.fillRect(area, m_backColor);
+    if (!m_picture.isNull())
+        painter.drawPixmap(area, m_picture, area);
+}
+
+QImage PictureBox::renderBackground() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    paintBackground(painter, rect());
+    return image;
+}
+
+void PictureBox::drawLine(float x1, float y1, float x2, float y2)
+{
+    const QPointF from(x1 / m_twipsPerPixelX, y1 / m_twipsPerPixelY);
+    const QPointF to(x2 / m_twipsPerPixelX, y2 / m_twipsPerPixelY);
+    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) ||
+        !std::isfinite(to.y()))
+        return;
+
+    const qreal margin = m_drawWidth;
+    QLineF line(from, to);
+    if (!clipLine(line, QRectF(rect()).adjusted(-margin, -margin, margin, margin)))
+        return;
+
+    if (m_image.isNull() || m_image.deviceIndependentSize().toSize() != size())
+        m_image = renderBackground();
+
+    QPainter painter(&m_image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_foreColor, m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(line);
+
+    const QRect dirty = QRectF(line.p1(), line.p2())
+                            .normalized()
+                            .adjusted(-margin, -margin, margin, margin)
+                            .toAlignedRect() &
+                        rect();
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+void PictureBox::clear()
+{
+    if (m_image.isNull())
+        return;
+    m_image = QImage();
+    update();
+}
+
+QImage PictureBox::image() const
+{
+    return m_image.isNull() ? renderBackground() : m_image;
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    if (m_image.isNull()) {
+        paintBackground(painter, area);
+        return;
+    }
+    const qreal ratio = m_image.devicePixelRatio();
+    const QRectF source(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio);
+    painter.drawImage(QRectF(area), m_image, source);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit mouseDown(MouseArgs::fromEvent(*event, m_twipsPerPixelX, m_twipsPerPixelY));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit mouseMove(MouseArgs::fromEvent(*event, m_twipsPerPixelX, m_twipsPerPixelY));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit mouseUp(MouseArgs::fromEvent(*event, m_twipsPerPixelX, m_twipsPerPixelY));
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "mouseargs.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+// A picture box: a background picture drawn at its top-left corner over a
+// back colour, and a persistent image of what has been drawn on it, from
+// which it repaints, so drawings survive being covered and uncovered. Only
+// the area a segment touched is repainted. Lines and mouse positions are in
+// twips. It takes every press inside it, so none falls through to the window.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget *parent);
+
+    void setPicture(const QPixmap &picture);
+    void setBackColor(const QColor &color);
+    void setForeColor(const QColor &color);
+    // The pen's width in pixels, whatever unit the coordinates use.
+    void setDrawWidth(int pixels);
+    void setTwipsPerPixel(double x, double y);
+
+    // A straight segment in the fore colour, coordinates in twips.
+    void drawLine(float x1, float y1, float x2, float y2);
+    // Forgets every drawing: the picture shows again.
+    void clear();
+
+    // What the box shows beneath its child controls, at its device pixel ratio.
+    QImage image() const;
+    bool hasDrawing() const { return !m_image.isNull(); }
+
+signals:
+    void mouseDown(const MouseArgs &args);
+    void mouseMove(const MouseArgs &args);
+    void mouseUp(const MouseArgs &args);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage renderBackground() const;
+    void paintBackground(QPainter &painter, const QRect &area) const;
+
+    QPixmap m_picture;
+    QColor m_backColor = Qt::black;
+    QColor m_foreColor = Qt::black;
+    int m_drawWidth = 1;
+    double m_twipsPerPixelX = 15.0;
+    double m_twipsPerPixelY = 15.0;
+    // Null until the first segment: a box with no drawing costs no image.
+    QImage m_image;
+};
