@@ -1,0 +1,453 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktopfixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <typename T> struct Reply
+{
+    T *value;
+    explicit Reply(T *v) : value(v) {}
+    ~Reply() { std::free(value); }
+    Reply(const Reply &) = delete;
+    Reply &operator=(const Reply &) = delete;
+    T *operator->() const { return value; }
+    explicit operator bool() const { return value != nullptr; }
+};
+
+void stopProcess(std::unique_ptr<QProcess> &process)
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    process.reset();
+}
+
+} // namespace
+
+DesktopFixture::DesktopFixture() = default;
+
+DesktopFixture::~DesktopFixture()
+{
+    stop();
+}
+
+bool DesktopFixture::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+bool DesktopFixture::start(const Options &options)
+{
+    m_dpi = options.dpi;
+    m_runtimeDir = std::make_unique<QTemporaryDir>();
+    m_runtimeDir->setAutoRemove(true);
+    QFile::setPermissions(m_runtimeDir->path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // -displayfd picks a free display number and writes it to standard output.
+    m_xvfb = std::make_unique<QProcess>();
+    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(options.screenSize.width()).arg(options.screenSize.height()),
+                   QStringLiteral("-dpi"), QString::number(options.dpi), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("+extension"), QStringLiteral("XTEST"),
+                   QStringLiteral("+extension"), QStringLiteral("SHAPE"), QStringLiteral("-noreset")});
+    if (!m_xvfb->waitForStarted(5000)) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
+        return false;
+    }
+    QByteArray number;
+    if (!waitUntil([&] {
+            number += m_xvfb->readAllStandardOutput();
+            return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
+        }, 15000) || !number.contains('\n')) {
+        m_error = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_xvfb->readAllStandardError());
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    int screenNumber = 0;
+    m_connection = xcb_connect(m_display.toLatin1().constData(), &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        m_error = QStringLiteral("cannot connect to ") + m_display;
+        return false;
+    }
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+
+    if (options.dpi != 96) {
+        // Qt takes the logical resolution from the Xft.dpi resource.
+        QProcess xrdb;
+        xrdb.setProcessEnvironment(environment());
+        xrdb.start(QStringLiteral("xrdb"), {QStringLiteral("-merge")});
+        xrdb.waitForStarted(5000);
+        xrdb.write(QStringLiteral("Xft.dpi: %1\n").arg(options.dpi).toLatin1());
+        xrdb.closeWriteChannel();
+        if (!xrdb.waitForFinished(10000) || xrdb.exitCode() != 0) {
+            m_error = QStringLiteral("xrdb failed");
+            return false;
+        }
+    }
+
+    if (options.windowManager) {
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->setProcessEnvironment(environment());
+        m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const std::uint32_t wmSelection = atom("WM_S0");
+        const bool ready = waitUntil([&] {
+            Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+                m_connection, xcb_get_selection_owner(m_connection, wmSelection), nullptr));
+            return owner && owner->owner != XCB_NONE;
+        }, 15000);
+        if (!ready) {
+            m_error = QStringLiteral("openbox did not take over the screen");
+            return false;
+        }
+    }
+    return true;
+}
+
+void DesktopFixture::stop()
+{
+    stopProcess(m_app);
+    m_window = 0;
+    if (m_connection) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
+    stopProcess(m_windowManager);
+    stopProcess(m_xvfb);
+    m_runtimeDir.reset();
+}
+
+QProcessEnvironment DesktopFixture::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    env.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+    if (m_runtimeDir)
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir->path());
+    return env;
+}
+
+std::uint32_t DesktopFixture::atom(const char *name) const
+{
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
+}
+
+QString DesktopFixture::windowName(std::uint32_t window) const
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr));
+    if (!reply)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.value)),
+                             xcb_get_property_value_length(reply.value));
+}
+
+qint64 DesktopFixture::windowPid(std::uint32_t window) const
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || xcb_get_property_value_length(reply.value) != 4)
+        return -1;
+    return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply.value));
+}
+
+bool DesktopFixture::viewable(std::uint32_t window) const
+{
+    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::uint32_t DesktopFixture::findWindow(qint64 pid) const
+{
+    // The window manager puts clients into frames: search two levels down.
+    QList<std::uint32_t> pending{m_root};
+    for (int depth = 0; depth < 3 && !pending.isEmpty(); ++depth) {
+        QList<std::uint32_t> next;
+        for (const std::uint32_t parent : pending) {
+            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
+                m_connection, xcb_query_tree(m_connection, parent), nullptr));
+            if (!tree)
+                continue;
+            const xcb_window_t *children = xcb_query_tree_children(tree.value);
+            for (int i = 0; i < xcb_query_tree_children_length(tree.value); ++i) {
+                const std::uint32_t child = children[i];
+                if (windowPid(child) == pid && windowName(child) == QLatin1String("Cifrelia") &&
+                    viewable(child))
+                    return child;
+                next.append(child);
+            }
+        }
+        pending = next;
+    }
+    return 0;
+}
+
+bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program)
+{
+    QString binary = program;
+    if (binary.isEmpty())
+        binary = qEnvironmentVariable("CIFRELIA_BINARY");
+    if (binary.isEmpty()) {
+        m_error = QStringLiteral("CIFRELIA_BINARY is not set");
+        return false;
+    }
+    QProcessEnvironment env = environment();
+    for (const QString &entry : extraEnvironment) {
+        const auto equals = entry.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    m_app = std::make_unique<QProcess>();
+    m_app->setProcessEnvironment(env);
+    m_app->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_app->start(binary, {});
+    if (!m_app->waitForStarted(5000)) {
+        m_error = QStringLiteral("cannot start ") + binary + QStringLiteral(": ") + m_app->errorString();
+        return false;
+    }
+    const qint64 pid = m_app->processId();
+    if (!waitUntil([&] { return (m_window = findWindow(pid)) != 0 || m_app->state() == QProcess::NotRunning; },
+                   15000) || m_window == 0) {
+        m_error = QStringLiteral("the program's window did not show");
+        return false;
+    }
+    // Mapped is not yet painted: wait for something other than black.
+    const bool painted = waitUntil([&] {
+        const QImage image = captureWindow();
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                if ((image.pixel(x, y) & 0xffffff) != 0)
+                    return true;
+        return false;
+    }, 15000);
+    if (!painted) {
+        m_error = QStringLiteral("the program's window was never painted");
+        return false;
+    }
+    return true;
+}
+
+bool DesktopFixture::waitForExit(int timeoutMs, int *exitCode)
+{
+    if (!m_app)
+        return false;
+    if (m_app->state() != QProcess::NotRunning && !m_app->waitForFinished(timeoutMs))
+        return false;
+    if (exitCode)
+        *exitCode = m_app->exitStatus() == QProcess::NormalExit ? m_app->exitCode() : -1;
+    return true;
+}
+
+QRect DesktopFixture::windowGeometry() const
+{
+    if (!m_window)
+        return {};
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, m_window, m_root, 0, 0), nullptr));
+    if (!geometry || !origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+void DesktopFixture::fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root)
+{
+    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root, std::int16_t(root.x()),
+                        std::int16_t(root.y()), 0);
+    sync();
+}
+
+void DesktopFixture::moveTo(const QPoint &root)
+{
+    fakeInput(XCB_MOTION_NOTIFY, 0, root);
+}
+
+void DesktopFixture::press(int button)
+{
+    fakeInput(XCB_BUTTON_PRESS, std::uint8_t(button));
+}
+
+void DesktopFixture::release(int button)
+{
+    fakeInput(XCB_BUTTON_RELEASE, std::uint8_t(button));
+}
+
+void DesktopFixture::pressKey(int keycode)
+{
+    fakeInput(XCB_KEY_PRESS, std::uint8_t(keycode));
+}
+
+void DesktopFixture::releaseKey(int keycode)
+{
+    fakeInput(XCB_KEY_RELEASE, std::uint8_t(keycode));
+}
+
+void DesktopFixture::click(const QPoint &root, int button)
+{
+    moveTo(root);
+    settle(30);
+    press(button);
+    settle(30);
+    release(button);
+    settle();
+}
+
+void DesktopFixture::drag(const QPoint &from, const QPoint &to, int button, int steps)
+{
+    moveTo(from);
+    settle(30);
+    press(button);
+    settle(50);
+    for (int i = 1; i <= steps; ++i) {
+        moveTo(from + (to - from) * i / steps);
+        settle(15);
+    }
+    settle(50);
+    release(button);
+    settle();
+}
+
+void DesktopFixture::sync() const
+{
+    if (!m_connection)
+        return;
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void DesktopFixture::settle(int ms) const
+{
+    sync();
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+QImage DesktopFixture::capture(const QRect &area) const
+{
+    Reply<xcb_get_geometry_reply_t> rootGeometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr));
+    if (!rootGeometry)
+        return {};
+    const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
+    const QRect rect = area.isNull() ? screen : (area & screen);
+    if (rect.isEmpty())
+        return {};
+    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(rect.x()),
+                      std::int16_t(rect.y()), std::uint16_t(rect.width()), std::uint16_t(rect.height()),
+                      ~0u),
+        nullptr));
+    if (!reply || reply->depth != 24)
+        return {};
+    // Depth 24 at 32 bits per pixel, little-endian: the layout of RGB32.
+    const auto *data = xcb_get_image_data(reply.value);
+    const int length = xcb_get_image_data_length(reply.value);
+    if (length < rect.width() * rect.height() * 4)
+        return {};
+    QImage image(data, rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
+    return image.copy();
+}
+
+QImage DesktopFixture::captureWindow() const
+{
+    return capture(windowGeometry());
+}
+
+QList<QRect> DesktopFixture::shapeRectangles() const
+{
+    QList<QRect> rectangles;
+    if (!m_window)
+        return rectangles;
+    Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
+        m_connection, xcb_shape_get_rectangles(m_connection, m_window, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!reply)
+        return rectangles;
+    const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(reply.value);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.value); ++i)
+        rectangles.append(QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height));
+    return rectangles;
+}
+
+std::uint32_t DesktopFixture::createBackdrop(const QRect &root, std::uint32_t rgb)
+{
+    const std::uint32_t window = xcb_generate_id(m_connection);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    // Override-redirect: the window manager leaves it where it is put.
+    const std::uint32_t values[] = {rgb, 1, XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, std::int16_t(root.x()),
+                      std::int16_t(root.y()), std::uint16_t(root.width()), std::uint16_t(root.height()),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(m_connection, window);
+    // Keep it below every other window.
+    const std::uint32_t below[] = {XCB_STACK_MODE_BELOW};
+    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_STACK_MODE, below);
+    xcb_flush(m_connection);
+    sync();
+    m_backdrops.append(window);
+    return window;
+}
+
+int DesktopFixture::backdropPresses()
+{
+    sync();
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+            const auto *press = reinterpret_cast<xcb_button_press_event_t *>(event);
+            if (m_backdrops.contains(press->event))
+                ++m_backdropPresses;
+        }
+        std::free(event);
+    }
+    return m_backdropPresses;
+}

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct xcb_connection_t;
+
+// A private desktop for one test: its own Xvfb on a free display, openbox as
+// window manager, and the real program started on it. Input goes in through
+// XTest only, as a user's would; the screen is read back from the X server.
+// Everything started here is stopped again, and nothing else is touched.
+class DesktopFixture
+{
+public:
+    struct Options
+    {
+        int dpi = 96;
+        QSize screenSize = QSize(1280, 800);
+        bool windowManager = true;
+    };
+
+    DesktopFixture();
+    ~DesktopFixture();
+    DesktopFixture(const DesktopFixture &) = delete;
+    DesktopFixture &operator=(const DesktopFixture &) = delete;
+
+    // Starts the X server (and the window manager); false with errorString() set on failure.
+    bool start(const Options &options);
+    bool start() { return start(Options()); }
+    void stop();
+    QString errorString() const { return m_error; }
+    QString display() const { return m_display; }
+
+    // The environment for a Qt program on this desktop.
+    QProcessEnvironment environment() const;
+
+    // Starts the program (CIFRELIA_BINARY unless another is given) and waits
+    // until its window is mapped and painted.
+    bool launch(const QStringList &extraEnvironment = {}, const QString &program = {});
+    QProcess *process() const { return m_app.get(); }
+    bool waitForExit(int timeoutMs, int *exitCode = nullptr);
+
+    // The program's top-level window and its place on the root window.
+    std::uint32_t window() const { return m_window; }
+    QRect windowGeometry() const;
+
+    // XTest input, in root-window coordinates. Buttons: 1 left, 2 middle, 3 right.
+    void moveTo(const QPoint &root);
+    void press(int button);
+    void release(int button);
+    void click(const QPoint &root, int button = 1);
+    void drag(const QPoint &from, const QPoint &to, int button = 1, int steps = 12);
+    // X keycodes of Xvfb's default map: Shift_L 50, Control_L 37, Alt_L 64.
+    void pressKey(int keycode);
+    void releaseKey(int keycode);
+    // A round trip: everything sent so far has reached the server.
+    void sync() const;
+    // Lets the program handle what was sent and repaint.
+    void settle(int ms = 150) const;
+
+    // Pixels of the root window (the whole screen unless a rectangle is given).
+    QImage capture(const QRect &root = QRect()) const;
+    // Pixels of the program's window area, window coordinates.
+    QImage captureWindow() const;
+    // The window's bounding shape (X Shape extension), in window coordinates.
+    QList<QRect> shapeRectangles() const;
+
+    // Polls until the condition holds; false on timeout.
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+
+    // A plain X window of the given colour, under the program, for seeing
+    // what shows or is clicked through its transparent parts.
+    std::uint32_t createBackdrop(const QRect &root, std::uint32_t rgb);
+    // Button presses that reached a backdrop window so far.
+    int backdropPresses();
+
+private:
+    std::uint32_t findWindow(qint64 pid) const;
+    std::uint32_t atom(const char *name) const;
+    QString windowName(std::uint32_t window) const;
+    qint64 windowPid(std::uint32_t window) const;
+    bool viewable(std::uint32_t window) const;
+    void fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root = QPoint());
+
+    QString m_error;
+    QString m_display;
+    int m_dpi = 96;
+    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_app;
+    std::unique_ptr<QTemporaryDir> m_runtimeDir;
+    xcb_connection_t *m_connection = nullptr;
+    std::uint32_t m_root = 0;
+    std::uint32_t m_window = 0;
+    QList<std::uint32_t> m_backdrops;
+    int m_backdropPresses = 0;
+};

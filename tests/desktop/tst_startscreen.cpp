@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program on a real X server: what the start screen shows, and
+// that its labels take presses without moving the window.
+#include "desktopfixture.h"
+
+#include <QTest>
+
+namespace {
+
+int whitePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qRed(image.pixel(x, y)) > 220 && qGreen(image.pixel(x, y)) > 220 &&
+                qBlue(image.pixel(x, y)) > 220)
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class tst_StartScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsItsFourLabels_data();
+    void showsItsFourLabels();
+    void pressOnTheTitleDoesNothing();
+    void exitEndsWithStatusZero();
+
+private:
+    std::unique_ptr<DesktopFixture> m_desktop;
+};
+
+void tst_StartScreen::init()
+{
+    m_desktop = std::make_unique<DesktopFixture>();
+    QVERIFY2(m_desktop->start(), qPrintable(m_desktop->errorString()));
+    QVERIFY2(m_desktop->launch(), qPrintable(m_desktop->errorString()));
+}
+
+void tst_StartScreen::cleanup()
+{
+    m_desktop.reset();
+}
+
+void tst_StartScreen::showsItsFourLabels_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("hasText");
+    // Window pixels at 96 dpi.
+    QTest::newRow("title") << QRect(72, 67, 553, 49) << true;
+    QTest::newRow("subtitle") << QRect(275, 127, 147, 23) << true;
+    QTest::newRow("play") << QRect(248, 175, 91, 38) << true;
+    QTest::newRow("exit") << QRect(368, 175, 77, 38) << true;
+    QTest::newRow("no problem text above the title") << QRect(48, 16, 601, 48) << false;
+    QTest::newRow("no pad, answer or toolbar below") << QRect(40, 216, 617, 120) << false;
+    QTest::newRow("no counter") << QRect(8, 8, 17, 17) << false;
+}
+
+void tst_StartScreen::showsItsFourLabels()
+{
+    QFETCH(QRect, area);
+    QFETCH(bool, hasText);
+    const QImage window = m_desktop->captureWindow();
+    QCOMPARE(window.size(), QSize(676, 420));
+    const int white = whitePixels(window, area);
+    if (hasText)
+        QVERIFY2(white > 30, qPrintable(QString::number(white)));
+    else
+        QCOMPARE(white, 0);
+}
+
+void tst_StartScreen::pressOnTheTitleDoesNothing()
+{
+    const QRect before = m_desktop->windowGeometry();
+    const QImage shown = m_desktop->captureWindow();
+    // The title's left end shows no text, yet the label takes the press.
+    const QPoint onTitle = before.topLeft() + QPoint(80, 90);
+    m_desktop->drag(onTitle, onTitle + QPoint(60, 40));
+    m_desktop->click(onTitle);
+    m_desktop->settle(300);
+    QCOMPARE(m_desktop->windowGeometry(), before);
+    QCOMPARE(m_desktop->captureWindow(), shown);
+    QCOMPARE(m_desktop->process()->state(), QProcess::Running);
+}
+
+void tst_StartScreen::exitEndsWithStatusZero()
+{
+    const QRect geometry = m_desktop->windowGeometry();
+    m_desktop->click(geometry.topLeft() + QRect(368, 175, 77, 38).center());
+    int exitCode = -1;
+    QVERIFY2(m_desktop->waitForExit(5000, &exitCode), "the program did not end");
+    QCOMPARE(exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_StartScreen)
+#include "tst_startscreen.moc"
