@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "form1.h"
+#include "label.h"
+#include "picturebox.h"
+
+#include <QPoint>
+#include <QString>
+#include <QTest>
+#include <QWindow>
+
+// Drives the real Form1 through its window, as the platform would: presses
+// land where Qt's own hit-testing sends them, so a hidden or covered control
+// is never "clicked" by mistake.
+class FormDriver
+{
+public:
+    Form1 form;
+
+    FormDriver()
+    {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qWarning("the window was not exposed");
+    }
+
+    template <typename T = Label> T *control(const char *name) const
+    {
+        auto *found = form.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    QString text(const char *name) const { return control(name)->text(); }
+    QString counter() const { return text("Label8"); }
+
+    // The centre of a control, in window coordinates.
+    QPoint centreOf(const char *name) const
+    {
+        QWidget *widget = form.findChild<QWidget *>(QString::fromLatin1(name));
+        return widget->mapTo(&form, widget->rect().center());
+    }
+
+    void click(const QPoint &windowPos, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::mouseClick(form.windowHandle(), button, modifiers, windowPos);
+    }
+    void click(const char *name) const { click(centreOf(name)); }
+
+    void play() const { click("Label4"); }
+    void showAnswer() const { click("Label10"); }
+    void next() const { click("Label7"); }
+};
