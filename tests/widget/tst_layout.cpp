@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window as it is created: geometry, stacking, texts and fonts, and that
+// every text of the quiz fits its label in the font actually used.
+#include "comicfont.h"
+#include "formdriver.h"
+#include "problemcatalogue.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRawFont>
+
+class tst_Layout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void window();
+    void controls_data();
+    void controls();
+    void stacking_data();
+    void stacking();
+    void fontIsComic();
+    void fontHasEveryCharacter();
+    void textsFitTheirLabels_data();
+    void textsFitTheirLabels();
+    void labelsShowPlainText();
+};
+
+void tst_Layout::window()
+{
+    FormDriver d;
+    QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
+    QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
+    QCOMPARE(d.form.size(), QSize(676, 420));
+    QCOMPARE(d.form.minimumSize(), d.form.maximumSize());
+    QCOMPARE(d.form.pos(), QPoint(62, 90));
+    QCOMPARE(d.form.windowState(), Qt::WindowNoState);
+}
+
+void tst_Layout::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("text");
+
+    auto row = [](const char *name, const char *container, QRect geometry, bool visible,
+                  bool enabled, const QString &text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
+                            << geometry << visible << enabled << text;
+    };
+    // Pixels at 15 twips per pixel; fractional edges round to the nearest.
+    row("Picture2", "Form1", QRect(480, 312, 169, 26), false, true, {});
+    row("Label2", "Picture2", QRect(120, 0, 49, 33), true, true, {});
+    row("Label7", "Picture2", QRect(0, 0, 49, 25), true, false, {});
+    row("Label10", "Picture2", QRect(80, 0, 33, 25), true, true, {});
+    row("Label11", "Picture2", QRect(53, 0, 20, 25), true, true, {});
+    row("Picture1", "Form1", QRect(40, 98, 617, 238), false, true, {});
+    row("Label12", "Picture1", QRect(216, 43, 193, 45), false, true, QStringLiteral("F I N"));
+    row("Label9", "Picture1", QRect(8, 48, 601, 89), false, true, {});
+    row("Label8", "Form1", QRect(8, 8, 17, 17), false, true, QStringLiteral("1"));
+    row("Label5", "Form1", QRect(368, 175, 77, 38), true, true, QStringLiteral(" Salir "));
+    row("Label4", "Form1", QRect(248, 175, 91, 38), true, true, QStringLiteral(" Jugar "));
+    row("Label3", "Form1", QRect(275, 127, 147, 23), true, true, QStringLiteral("¡Piensa y calcula!"));
+    row("Label1", "Form1", QRect(72, 67, 553, 49), true, true, QStringLiteral(" Cifrelia "));
+    row("Label6", "Form1", QRect(48, 16, 601, 81), false, true,
+        ProblemCatalogue::ProblemText(QStringLiteral("1")).value());
+}
+
+void tst_Layout::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    QFETCH(bool, enabled);
+    QFETCH(QString, text);
+
+    FormDriver d;
+    QWidget *control = d.control<QWidget>(qPrintable(name));
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
+    QCOMPARE(control->isEnabledTo(control->parentWidget()), enabled);
+    if (auto *label = qobject_cast<Label *>(control)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(label->autoFillBackground(), false);
+        const Qt::Alignment horizontal = name == QLatin1String("Label8") ? Qt::AlignLeft : Qt::AlignHCenter;
+        QCOMPARE(label->alignment(), Qt::AlignTop | horizontal);
+    }
+}
+
+void tst_Layout::stacking_data()
+{
+    QTest::addColumn<QPoint>("windowPos");
+    QTest::addColumn<QString>("topmost");
+    // On the quiz screen: the toolbar lies over the pad's lower-right corner,
+    // and the eraser hotspot is cut off at the toolbar's bottom edge.
+    QTest::newRow("toolbar over the pad") << QPoint(480 + 30, 312 + 20) << QStringLiteral("Label7");
+    QTest::newRow("toolbar gap over the pad") << QPoint(480 + 50, 312 + 20) << QStringLiteral("Picture2");
+    QTest::newRow("eraser") << QPoint(480 + 140, 312 + 25) << QStringLiteral("Label2");
+    QTest::newRow("below the toolbar") << QPoint(480 + 140, 312 + 27) << QStringLiteral("Form1");
+    QTest::newRow("pad") << QPoint(300, 200) << QStringLiteral("Picture1");
+    QTest::newRow("problem text") << QPoint(300, 50) << QStringLiteral("Label6");
+}
+
+void tst_Layout::stacking()
+{
+    QFETCH(QPoint, windowPos);
+    QFETCH(QString, topmost);
+    FormDriver d;
+    d.play();
+    QWidget *hit = d.form.childAt(windowPos);
+    QCOMPARE(hit ? hit->objectName() : d.form.objectName(), topmost);
+}
+
+void tst_Layout::fontIsComic()
+{
+    FormDriver d;
+    const QFontInfo resolved(d.control("Label6")->font());
+    QCOMPARE(resolved.family(), ComicFont::family());
+    QVERIFY2(resolved.family() == QLatin1String("Comic Sans MS") ||
+                 resolved.family() == QLatin1String("Comic Neue"),
+             qPrintable(resolved.family()));
+    QVERIFY(QFontInfo(d.control("Label12")->font()).bold());
+    QVERIFY(d.control("Label3")->font().underline());
+}
+
+void tst_Layout::fontHasEveryCharacter()
+{
+    FormDriver d;
+    QString all;
+    for (const auto &row : ProblemCatalogue::rows())
+        all += QString::fromUtf16(row.problem) + QString::fromUtf16(row.answer);
+    for (const char *name : {"Label1", "Label3", "Label4", "Label5", "Label12"})
+        all += d.text(name);
+    // The font itself, not the fallbacks that QFontMetrics would also count.
+    for (const char *name : {"Label6", "Label9", "Label12", "Label3"}) {
+        const QRawFont raw = QRawFont::fromFont(d.control(name)->font());
+        QVERIFY(raw.isValid());
+        for (const QChar c : std::as_const(all))
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("%1 lacks '%2'").arg(
+                                                   QString::fromLatin1(name), c)));
+    }
+}
+
+void tst_Layout::textsFitTheirLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    for (const auto &row : ProblemCatalogue::rows()) {
+        const QString key = QString::fromUtf16(row.key);
+        QTest::newRow(qPrintable(QStringLiteral("problem ") + key))
+            << QStringLiteral("Label6") << QString::fromUtf16(row.problem) << 3;
+        QTest::newRow(qPrintable(QStringLiteral("answer ") + key))
+            << QStringLiteral("Label9") << QString::fromUtf16(row.answer) << 2;
+    }
+    for (const char *name : {"Label1", "Label3", "Label4", "Label5", "Label12"})
+        QTest::newRow(name) << QString::fromLatin1(name) << QString() << 1;
+}
+
+void tst_Layout::textsFitTheirLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    FormDriver d;
+    Label *control = d.control(qPrintable(label));
+    if (text.isEmpty())
+        text = control->text();
+    control->setText(text);
+    QCOMPARE(control->text(), text);
+
+    const QFontMetrics metrics(control->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, control->width(), 10000),
+                                              Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text);
+    QVERIFY2(needed.width() <= control->width(), qPrintable(QString::number(needed.width())));
+    QVERIFY2(needed.height() <= control->height(),
+             qPrintable(QStringLiteral("needs %1 px of %2").arg(needed.height()).arg(control->height())));
+    const int linesNeeded = (needed.height() + metrics.leading()) / metrics.lineSpacing();
+    QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("%1 lines").arg(linesNeeded)));
+}
+
+void tst_Layout::labelsShowPlainText()
+{
+    FormDriver d;
+    Label *problem = d.control("Label6");
+    QCOMPARE(problem->textFormat(), Qt::PlainText);
+    const QString markup = QStringLiteral("<b>3 &lt; 5</b>");
+    problem->setText(markup);
+    QCOMPARE(problem->text(), markup);
+    // Plain text is as wide as its tags; rendered markup would be narrower.
+    QCOMPARE(problem->sizeHint().width() > QFontMetrics(problem->font()).horizontalAdvance(QStringLiteral("3 < 5")) + 20, true);
+}
+
+QTEST_MAIN(tst_Layout)
+#include "tst_layout.moc"
