@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A child let loose on the mouse: a long, seeded, reproducible storm of
+// presses, moves, releases and double clicks, with any buttons and keys,
+// anywhere in and around the window, hotspots included. After every event
+// the quiz must still be in a state its handlers can reach, and the program
+// may only have ended through an exit hotspot.
+//
+// CIFRELIA_STORM_SEED and CIFRELIA_STORM_EVENTS replay or lengthen a storm.
+#include "formdriver.h"
+#include "problemcatalogue.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+struct StormEvent
+{
+    enum Kind { Move, Press, Release, DoubleClick };
+    Kind kind = Move;
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::KeyboardModifiers modifiers;
+    QPoint pos;
+
+    QString toString() const
+    {
+        static const char *const kinds[] = {"move", "press", "release", "double-click"};
+        const char *name = button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
+        return QStringLiteral("%1 %2 at (%3, %4) modifiers 0x%5")
+            .arg(QString::fromLatin1(kinds[kind]), QString::fromLatin1(name))
+            .arg(pos.x())
+            .arg(pos.y())
+            .arg(uint(modifiers), 0, 16);
+    }
+};
+
+QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
+{
+    // Without exits a storm goes on long enough to reach the last problems.
+    const QRegion exits = QRegion(368, 175, 77, 38) + QRegion(533, 312, 20, 25);
+    // Hotspots and labels, window pixels at the design resolution.
+    const QList<QPoint> targets = {
+        {293, 194}, {406, 194},                         // play, exit
+        {504, 324}, {542, 324}, {576, 324}, {624, 324}, // next, exit, answer, clear
+        {348, 90},  {348, 138}, {348, 56},              // title, subtitle, problem text
+        {312, 110}, {312, 160},                         // answer text and end banner in the pad
+        {300, 250}, {30, 200},  {300, 345},             // pad, bare board, ledge
+        {504, 324}, {576, 324}, {504, 324}, {576, 324}, // next and answer, again
+        {504, 324}, {576, 324}, {504, 324}, {576, 324},
+    };
+    QRandomGenerator random(seed);
+    QList<StormEvent> events;
+    events.reserve(count);
+    while (events.size() < count) {
+        StormEvent event;
+        const int kind = random.bounded(100);
+        event.kind = kind < 50 ? StormEvent::Move
+                   : kind < 72 ? StormEvent::Press
+                   : kind < 94 ? StormEvent::Release
+                               : StormEvent::DoubleClick;
+        const int button = random.bounded(10);
+        event.button = button < 6 ? Qt::LeftButton : button < 8 ? Qt::RightButton : Qt::MiddleButton;
+        if (random.bounded(4) == 0) {
+            const quint32 bits = random.bounded(8u);
+            if (bits & 1)
+                event.modifiers |= Qt::ShiftModifier;
+            if (bits & 2)
+                event.modifiers |= Qt::ControlModifier;
+            if (bits & 4)
+                event.modifiers |= Qt::AltModifier;
+        }
+        const int where = random.bounded(100);
+        if (where < 40) {
+            event.pos = targets.at(random.bounded(int(targets.size()))) +
+                        QPoint(random.bounded(-12, 13), random.bounded(-8, 9));
+        } else if (where < 88) {
+            event.pos = QPoint(random.bounded(676), random.bounded(420));
+        } else {
+            // Outside: beyond the edges, where a real pointer goes while held.
+            event.pos = QPoint(random.bounded(-200, 900), random.bounded(-200, 650));
+        }
+        if (leaveExitsAlone && exits.contains(event.pos))
+            continue;
+        events.append(event);
+    }
+    return events;
+}
+
+struct Outcome
+{
+    bool failed = false;
+    qsizetype failedAt = -1; // index of the event after which the check failed
+    qsizetype failedSessionStart = 0; // first event of the window that failed
+    QString message;
+    qint64 checks = 0;
+    int exits = 0;
+    int highestCounter = 1;
+};
+
+// Plays events on fresh windows, one per event-loop pass, so that an exit is
+// seen right after the event that caused it.
+class StormRunner
+{
+public:
+    explicit StormRunner(const QList<StormEvent> &events) : m_events(events) {}
+
+    Outcome run()
+    {
+        while (!m_outcome.failed && m_next < m_events.size()) {
+            m_driver = std::make_unique<FormDriver>();
+            m_sessionStart = m_next;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [this] { step(); });
+            tick.start(0);
+            const int code = QCoreApplication::exec();
+            tick.stop();
+            if (code == 0) {
+                // The program ended: only an exit hotspot may have done that.
+                ++m_outcome.exits;
+                if (!m_lastOnExit)
+                    fail(m_next - 1, QStringLiteral("the program ended without a click on an exit"));
+            }
+            releaseHeldButtons();
+            m_driver.reset();
+        }
+        return m_outcome;
+    }
+
+private:
+    void step()
+    {
+        if (m_next >= m_events.size()) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        const StormEvent &event = m_events.at(m_next);
+        m_lastOnExit = event.kind != StormEvent::Move && event.button == Qt::LeftButton &&
+                       overVisibleExit(event.pos);
+        send(event);
+        ++m_next;
+        const QString broken = brokenInvariant();
+        ++m_outcome.checks;
+        m_outcome.highestCounter = std::max(m_outcome.highestCounter, m_driver->counter().toInt());
+        if (!broken.isEmpty()) {
+            fail(m_next - 1, broken);
+            QCoreApplication::exit(2);
+        }
+    }
+
+    bool overVisibleExit(const QPoint &pos) const
+    {
+        const QWidget *hit = m_driver->form.childAt(pos);
+        return hit && (hit->objectName() == QLatin1String("Label5") ||
+                       hit->objectName() == QLatin1String("Label11")) &&
+               hit->isEnabled();
+    }
+
+    void send(const StormEvent &event)
+    {
+        QWindow *window = m_driver->form.windowHandle();
+        switch (event.kind) {
+        case StormEvent::Move:
+            QTest::mouseMove(window, event.pos);
+            break;
+        case StormEvent::Press:
+            QTest::mousePress(window, event.button, event.modifiers, event.pos);
+            break;
+        case StormEvent::Release:
+            QTest::mouseRelease(window, event.button, event.modifiers, event.pos);
+            break;
+        case StormEvent::DoubleClick:
+            QTest::mouseDClick(window, event.button, event.modifiers, event.pos);
+            break;
+        }
+    }
+
+    // A window that goes away with buttons held must not leave them held for the next.
+    void releaseHeldButtons()
+    {
+        if (!m_driver)
+            return;
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (QGuiApplication::mouseButtons() & button)
+                QTest::mouseRelease(m_driver->form.windowHandle(), button, {}, QPoint(1, 1));
+    }
+
+    QString brokenInvariant() const
+    {
+        const FormDriver &d = *m_driver;
+        const QString counter = d.counter();
+        static const QRegularExpression plainNumber(QStringLiteral("^[1-9][0-9]?$"));
+        if (!plainNumber.match(counter).hasMatch() || counter.toInt() > 26)
+            return QStringLiteral("the counter reads '%1'").arg(counter);
+        const bool end = counter == QLatin1String("26");
+        const QString problem = d.text("Label6");
+        if (end ? !problem.isEmpty() : problem != ProblemCatalogue::ProblemText(counter).value())
+            return QStringLiteral("problem text '%1' for counter %2").arg(problem, counter);
+
+        auto *answerLabel = d.control("Label9");
+        const bool answerShown = answerLabel->isVisible() && !answerLabel->text().isEmpty();
+        if (answerShown && answerLabel->text() != ProblemCatalogue::AnswerText(counter).value())
+            return QStringLiteral("answer '%1' for counter %2").arg(answerLabel->text(), counter);
+        if (!answerLabel->isVisible() && !answerLabel->text().isEmpty())
+            return QStringLiteral("a hidden answer keeps its text");
+        auto enabled = [&](const char *name) { return d.control<QWidget>(name)->isEnabled(); };
+        auto shown = [&](const char *name) { return d.control<QWidget>(name)->isVisible(); };
+        if (enabled("Label7") != answerShown)
+            return QStringLiteral("next is %1 while an answer %2").arg(
+                QLatin1String(enabled("Label7") ? "enabled" : "disabled"),
+                QLatin1String(answerShown ? "shows" : "does not show"));
+        for (const char *name : {"Label10", "Label2", "Picture1"})
+            if (enabled(name) == answerShown)
+                return QStringLiteral("%1 is %2 while an answer %3")
+                    .arg(QLatin1String(name), QLatin1String(enabled(name) ? "enabled" : "disabled"),
+                         QLatin1String(answerShown ? "shows" : "does not show"));
+        const bool start = shown("Label4");
+        if (start && (counter != QLatin1String("1") || shown("Picture1") || shown("Label6")))
+            return QStringLiteral("the start screen shows quiz controls");
+        if (!start && (shown("Label1") || shown("Label3") || shown("Label5")))
+            return QStringLiteral("the quiz screen shows start controls");
+        if (shown("Label12") != end || (end && (shown("Label10") || shown("Label2"))))
+            return QStringLiteral("the end banner and hotspots disagree with counter %1").arg(counter);
+        if (shown("Label8"))
+            return QStringLiteral("the counter shows");
+        return {};
+    }
+
+    void fail(qsizetype at, const QString &message)
+    {
+        if (m_outcome.failed)
+            return;
+        m_outcome.failed = true;
+        m_outcome.failedAt = at;
+        m_outcome.message = message;
+        m_outcome.failedSessionStart = m_sessionStart;
+    }
+
+    Outcome m_outcome;
+    const QList<StormEvent> m_events;
+    std::unique_ptr<FormDriver> m_driver;
+    qsizetype m_next = 0;
+    qsizetype m_sessionStart = 0;
+    bool m_lastOnExit = false;
+};
+
+// Drops whatever events the failure does not need (delta debugging).
+QList<StormEvent> shortestFailing(QList<StormEvent> events)
+{
+    qsizetype chunk = events.size() / 2;
+    while (chunk >= 1) {
+        bool removed = false;
+        for (qsizetype start = 0; start < events.size();) {
+            QList<StormEvent> candidate = events;
+            candidate.remove(start, std::min(chunk, events.size() - start));
+            if (!candidate.isEmpty() && StormRunner(candidate).run().failed) {
+                events = candidate;
+                removed = true;
+            } else {
+                start += chunk;
+            }
+        }
+        if (!removed)
+            chunk /= 2;
+    }
+    return events;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Presses outside the window are the point of the storm; QTest's warning about them is not.
+void quietOutside(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("occurs outside target window")))
+        return;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+class tst_EventStorm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void storm_data();
+    void storm();
+};
+
+void tst_EventStorm::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(quietOutside);
+}
+
+void tst_EventStorm::storm_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("leaveExitsAlone");
+    const int total = qEnvironmentVariableIsSet("CIFRELIA_STORM_EVENTS")
+                          ? qEnvironmentVariableIntValue("CIFRELIA_STORM_EVENTS")
+                          : 100000;
+    if (qEnvironmentVariableIsSet("CIFRELIA_STORM_SEED")) {
+        const auto seed = quint32(qEnvironmentVariable("CIFRELIA_STORM_SEED").toUInt());
+        QTest::newRow("given seed") << seed << total << false;
+        QTest::newRow("given seed, exits left alone") << seed << total << true;
+        return;
+    }
+    // Storms that click the exits now and then, and storms that leave them
+    // alone and so reach the later problems and the end.
+    for (quint32 seed : {20261222u, 7u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << total * 3 / 20 << false;
+    for (quint32 seed : {1234567u, 99u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, exits left alone").arg(seed)))
+            << seed << total * 7 / 20 << true;
+}
+
+void tst_EventStorm::storm()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+    QFETCH(bool, leaveExitsAlone);
+    const QList<StormEvent> events = generate(seed, count, leaveExitsAlone);
+    StormRunner runner(events);
+    const auto outcome = runner.run();
+    qInfo("seed %u: %d events, %lld invariant checks, %d exits, counter up to %d", seed, count,
+          static_cast<long long>(outcome.checks), outcome.exits, outcome.highestCounter);
+    if (!outcome.failed)
+        return;
+
+    // The failure needs at most the events of its own session.
+    const QList<StormEvent> session =
+        events.mid(outcome.failedSessionStart, outcome.failedAt - outcome.failedSessionStart + 1);
+    const QList<StormEvent> shortest = shortestFailing(session);
+    QString report = QStringLiteral("seed %1, event %2: %3\nshortest sequence (%4 events):")
+                         .arg(seed)
+                         .arg(outcome.failedAt)
+                         .arg(outcome.message)
+                         .arg(shortest.size());
+    for (const StormEvent &event : shortest)
+        report += QStringLiteral("\n  ") + event.toString();
+    QFAIL(qPrintable(report));
+}
+
+QTEST_MAIN(tst_EventStorm)
+#include "tst_eventstorm.moc"
