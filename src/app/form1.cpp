@@ -4,9 +4,12 @@
 #include "comicfont.h"
 #include "label.h"
 #include "mouseargs.h"
+#include "outline.h"
 #include "picturebox.h"
 #include "problemcatalogue.h"
 #include "twips.h"
+#include "windowmover.h"
+#include "windowsystem.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +40,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setFixedSize(Twips::toPixels(10140, m_twipsPerPixelX), Twips::toPixels(6300, m_twipsPerPixelY));
     move(Twips::toPixels(930, m_twipsPerPixelX), Twips::toPixels(1350, m_twipsPerPixelY));
 
+    m_windowMover = new WindowMover(this);
     createControls();
     Form_Load();
 }
@@ -145,12 +149,15 @@ void Form1::createControls()
 
 void Form1::Form_Load()
 {
+    WindowSystem::setWindowRegion(this, BuildOutlineRegion(1.0f, 1.0f, 0, 0));
     Label6->setText(ProblemCatalogue::ProblemText(QStringLiteral("1")).value_or(QString()));
 }
 
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Outside the silhouette the desktop must show, where the mask alone does not cut.
+    painter.setClipRegion(OutlineRegion);
     painter.fillRect(rect(), Qt::black);
     // Stand-in board until the artwork is drawn.
     const QColor board(49, 99, 99);
@@ -176,4 +183,15 @@ void Form1::mousePressEvent(QMouseEvent *event)
 
 void Form1::Form_MouseDown(std::int16_t, std::int16_t, float, float)
 {
+    // Whatever the button or the keys held: the press on the bare background
+    // is the window system's to move the window with.
+    m_windowMover->startMove();
+}
+
+QRegion Form1::BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
+                                  std::int16_t offsetY)
+{
+    OutlineRegion = Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY,
+                                                m_twipsPerPixelX, m_twipsPerPixelY);
+    return OutlineRegion;
 }

@@ -8,6 +8,7 @@
 
 class Label;
 class PictureBox;
+class WindowMover;
 struct MouseArgs;
 
 // The program's one window: a chalkboard on a wooden stand. It owns every
@@ -37,6 +38,10 @@ private:
     void Form_Load();
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
+    // Outline
+    QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
+                               std::int16_t offsetY);
+
     // Quiz flow
     void Label4_Click();
     void Label5_Click();
@@ -52,6 +57,10 @@ private:
 
     double m_twipsPerPixelX = 15.0;
     double m_twipsPerPixelY = 15.0;
+
+    // The window's silhouette in its own pixels, built once at load.
+    QRegion OutlineRegion;
+    WindowMover *m_windowMover = nullptr;
 
     // The pen position on the pad, in twips: (0, 0) until a press and after
     // every release.

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windowmover.h"
+
+#include "windowsystem.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+WindowMover::WindowMover(QWidget *window) : QObject(window), m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+void WindowMover::startMove()
+{
+    if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
+        return;
+    const Qt::MouseButton button = m_pressButton;
+    m_pressButton = Qt::NoButton;
+
+    if (WindowSystem::systemMoveEndsOnRelease(button)) {
+        if (QWindow *handle = m_window->windowHandle(); handle && handle->startSystemMove())
+            return;
+    }
+    m_following = button;
+    m_startGlobal = m_pressGlobal;
+    m_startWindow = m_window->pos();
+}
+
+bool WindowMover::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    // A quick second press comes as a double click; it moves the window too.
+    case QEvent::MouseButtonDblClick: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        m_pressButton = press->button();
+        m_pressGlobal = press->globalPosition().toPoint();
+        break;
+    }
+    case QEvent::MouseMove:
+        if (isFollowing()) {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            // A release that never arrived (the window lost the pointer)
+            // must not leave the window stuck to it.
+            if (!(move->buttons() & m_following)) {
+                stopFollowing();
+                break;
+            }
+            follow(move->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (isFollowing() && static_cast<QMouseEvent *>(event)->button() == m_following) {
+            follow(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            stopFollowing();
+        }
+        m_pressButton = Qt::NoButton;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void WindowMover::follow(const QPoint &globalPosition)
+{
+    const QPoint target = m_startWindow + (globalPosition - m_startGlobal);
+    if (m_window->pos() != target)
+        m_window->move(target);
+}
+
+void WindowMover::stopFollowing()
+{
+    m_following = Qt::NoButton;
+}
