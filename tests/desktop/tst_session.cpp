@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A whole session as a child plays it, on a real X server: the start screen,
+// drawing, every answer, every problem, the end banner, moving the window,
+// and the toolbar's exit. Input through XTest only; the screen is read back.
+#include "desktopfixture.h"
+
+#include <QTest>
+
+namespace {
+
+bool isWhite(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
+
+class Session
+{
+public:
+    explicit Session(DesktopFixture &desktop) : m_desktop(desktop) { refresh(); }
+
+    void refresh()
+    {
+        m_geometry = m_desktop.windowGeometry();
+        m_scale = m_geometry.width() / 676.0;
+    }
+
+    // A point given in window pixels at 96 dpi, on the screen.
+    QPoint onScreen(QPointF design) const { return m_geometry.topLeft() + (design * m_scale).toPoint(); }
+    QRect scaled(const QRect &design) const
+    {
+        return QRect((QPointF(design.topLeft()) * m_scale).toPoint(),
+                     (QSizeF(design.size()) * m_scale).toSize());
+    }
+
+    void click(QPointF design) { m_desktop.click(onScreen(design)); }
+
+    int white(const QRect &design) const
+    {
+        const QImage window = m_desktop.captureWindow();
+        const QRect area = scaled(design) & window.rect();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += isWhite(window.pixel(x, y));
+        return count;
+    }
+
+    QImage capture(const QRect &design) const { return m_desktop.captureWindow().copy(scaled(design)); }
+    QRect geometry() const { return m_geometry; }
+
+private:
+    DesktopFixture &m_desktop;
+    QRect m_geometry;
+    double m_scale = 1.0;
+};
+
+// Places on the window, in pixels at 96 dpi.
+const QPointF Play(293, 194);
+const QPointF Next(480 + 24, 312 + 12);
+const QPointF Answer(480 + 96, 312 + 12);
+const QPointF ToolbarExit(480 + 63, 312 + 12);
+const QRect ProblemBand(48, 16, 601, 81);
+const QRect AnswerBand(48, 146, 601, 89);
+const QRect Banner(256, 141, 113, 45);
+const QRect Title(72, 67, 553, 49);
+// A stroke across the pad's lower part, clear of the answer and the toolbar.
+const QPointF StrokeFrom(90, 270);
+const QPointF StrokeTo(330, 300);
+const QRect StrokeArea(90, 266, 240, 38);
+
+} // namespace
+
+class tst_Session : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeSession_data();
+    void wholeSession();
+};
+
+void tst_Session::wholeSession_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("96 dpi") << 96;
+    QTest::newRow("120 dpi") << 120;
+}
+
+void tst_Session::wholeSession()
+{
+    QFETCH(int, dpi);
+    DesktopFixture desktop;
+    DesktopFixture::Options options;
+    options.dpi = dpi;
+    QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
+    Session s(desktop);
+    QCOMPARE(s.geometry().size(), QSize(qRound(10140.0 * dpi / 1440), qRound(6300.0 * dpi / 1440)));
+
+    // Start screen: the title, and no problem yet.
+    QVERIFY(s.white(Title) > 50);
+    s.click(Play);
+    QVERIFY2(s.white(ProblemBand) > 200, "no problem text after play");
+    QCOMPARE(s.white(StrokeArea), 0);
+
+    // Chalk on the pad.
+    desktop.drag(s.onScreen(StrokeFrom), s.onScreen(StrokeTo));
+    QVERIFY2(s.white(StrokeArea) > 100, "the stroke did not show");
+
+    QImage lastProblem = s.capture(ProblemBand);
+    for (int n = 1; n <= 25; ++n) {
+        s.click(Answer);
+        QVERIFY2(s.white(AnswerBand) > 50, qPrintable(QStringLiteral("no answer %1").arg(n)));
+        QCOMPARE(s.white(StrokeArea), 0); // the answer wipes the pad
+
+        s.click(Next);
+        const QImage problem = s.capture(ProblemBand);
+        if (n < 25) {
+            QCOMPARE(s.white(AnswerBand), 0);
+            QVERIFY2(problem != lastProblem, qPrintable(QStringLiteral("problem %1 stayed").arg(n)));
+            QVERIFY(s.white(ProblemBand) > 100);
+        }
+        lastProblem = problem;
+        // Draw now and then, to see the next answer wipe it again.
+        if (n % 6 == 0) {
+            desktop.drag(s.onScreen(StrokeFrom), s.onScreen(StrokeTo));
+            QVERIFY(s.white(StrokeArea) > 100);
+        }
+    }
+
+    // The end: the banner inside the pad, no problem text.
+    QVERIFY2(s.white(Banner) > 100, "no end banner");
+    QCOMPARE(s.white(ProblemBand), 0);
+
+    // The ledge moves the window, and it stays where it was left.
+    const QRect before = s.geometry();
+    desktop.drag(s.onScreen(QPointF(300, 346)), s.onScreen(QPointF(300, 346)) + QPoint(60, 40));
+    desktop.settle(300);
+    s.refresh();
+    QCOMPARE(s.geometry().topLeft(), before.topLeft() + QPoint(60, 40));
+    QVERIFY(s.white(Banner) > 100);
+
+    s.click(ToolbarExit);
+    int exitCode = -1;
+    QVERIFY2(desktop.waitForExit(5000, &exitCode), "the program did not end");
+    QCOMPARE(exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_Session)
+#include "tst_session.moc"
