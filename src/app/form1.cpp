@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include "artwork.h"
 #include "comicfont.h"
 #include "label.h"
 #include "mouseargs.h"
@@ -12,6 +13,7 @@
 #include "windowsystem.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -42,6 +44,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     m_windowMover = new WindowMover(this);
     createControls();
+    applyArtwork();
     Form_Load();
 }
 
@@ -153,25 +156,43 @@ void Form1::Form_Load()
     Label6->setText(ProblemCatalogue::ProblemText(QStringLiteral("1")).value_or(QString()));
 }
 
-void Form1::paintEvent(QPaintEvent *)
+void Form1::applyArtwork()
 {
+    setWindowIcon(Artwork::windowIcon());
+
+    const QCursor hand = Artwork::handCursor();
+    for (Label *hotspot : {Label2, Label4, Label5, Label7, Label10, Label11})
+        hotspot->setCursor(hand);
+    // The labels inside the pad show the chalk as well: they are part of it.
+    Picture1->setCursor(Artwork::chalkCursor());
+
+    applyPictures();
+}
+
+void Form1::applyPictures()
+{
+    m_artworkRatio = devicePixelRatioF();
+    const auto picture = [this](Artwork::Picture which) {
+        return Artwork::picture(which, m_twipsPerPixelX, m_twipsPerPixelY, m_artworkRatio);
+    };
+    m_board = picture(Artwork::Picture::Board);
+    Picture1->setPicture(picture(Artwork::Picture::Pad));
+    Picture2->setPicture(picture(Artwork::Picture::Toolbar));
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    // Moved to a screen of another density: redraw the pictures for it
+    // rather than let them be stretched.
+    if (devicePixelRatioF() != m_artworkRatio)
+        applyPictures();
+
     QPainter painter(this);
     // Outside the silhouette the desktop must show, where the mask alone does not cut.
     painter.setClipRegion(OutlineRegion);
-    painter.fillRect(rect(), Qt::black);
-    // Stand-in board until the artwork is drawn.
-    const QColor board(49, 99, 99);
-    const QColor wood(97, 46, 1);
-    auto box = [&](int x1, int y1, int x2, int y2, const QColor &fill) {
-        painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), Qt::black);
-        painter.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1)), fill);
-    };
-    box(36, 5, 659, 338, board);
-    box(20, 338, 675, 354, wood);
-    box(111, 355, 127, 403, wood);
-    box(568, 355, 584, 403, wood);
-    box(48, 403, 190, 419, wood);
-    box(505, 403, 647, 419, wood);
+    // The board picture's transparent pixels show the window's black.
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawPixmap(0, 0, m_board);
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
@@ -33,6 +34,10 @@ protected:
 private:
     void createControls();
     void placeTwips(QWidget *control, int left, int top, int width, int height) const;
+    // The pictures, pointers and icon; the pictures again whenever the
+    // window's device pixel ratio has changed.
+    void applyArtwork();
+    void applyPictures();
 
     // Form events
     void Form_Load();
@@ -57,6 +62,11 @@ private:
 
     double m_twipsPerPixelX = 15.0;
     double m_twipsPerPixelY = 15.0;
+
+    // The board picture as drawn behind everything, and the device pixel
+    // ratio it and the two picture boxes' pictures were made for.
+    QPixmap m_board;
+    qreal m_artworkRatio = 0.0;
 
     // The window's silhouette in its own pixels, built once at load.
     QRegion OutlineRegion;
