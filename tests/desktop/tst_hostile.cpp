@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program on machines that are not like the developer's: no Comic font,
+// unusual resolutions, the toolkit's high-DPI scaling switched off, and no
+// display at all.
+#include "desktopfixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int whitePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+        }
+    return count;
+}
+
+// The machine's own fontconfig set-up, rendering options included, with
+// every Comic font of any kind taken out.
+QString writeFontConfigWithoutComic(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+               "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+               "  <selectfont><rejectfont><glob>*omic*</glob></rejectfont></selectfont>\n");
+    file.write(QStringLiteral("  <cachedir>%1</cachedir>\n").arg(dir.filePath(QStringLiteral("cache"))).toUtf8());
+    file.write("</fontconfig>\n");
+    return path;
+}
+
+struct Screens
+{
+    QImage start;
+    QImage problem;
+    QSize size;
+};
+
+// Starts the program, takes the start screen, plays, takes the first problem.
+bool play(DesktopFixture &desktop, const QStringList &environment, Screens &screens, QString &error)
+{
+    if (!desktop.launch(environment)) {
+        error = desktop.errorString();
+        return false;
+    }
+    const QRect geometry = desktop.windowGeometry();
+    screens.size = geometry.size();
+    const double scale = geometry.width() / 676.0;
+    screens.start = desktop.captureWindow();
+    desktop.click(geometry.topLeft() + (QPointF(293, 194) * scale).toPoint());
+    screens.problem = desktop.captureWindow();
+    return true;
+}
+
+} // namespace
+
+class tst_Hostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutAnyComicFont();
+    void unusualResolutions_data();
+    void unusualResolutions();
+    void withoutADisplay();
+};
+
+void tst_Hostile::withoutAnyComicFont()
+{
+    QTemporaryDir dir;
+    const QString fontConfig = writeFontConfigWithoutComic(dir);
+    QVERIFY(!fontConfig.isEmpty());
+    QProcess fcList;
+    QProcessEnvironment fcEnvironment = QProcessEnvironment::systemEnvironment();
+    fcEnvironment.insert(QStringLiteral("FONTCONFIG_FILE"), fontConfig);
+    fcList.setProcessEnvironment(fcEnvironment);
+    fcList.start(QStringLiteral("fc-list"), {});
+    QVERIFY(fcList.waitForFinished(20000));
+    const QString fonts = QString::fromUtf8(fcList.readAllStandardOutput());
+    QVERIFY2(fonts.contains(QLatin1String("DejaVu")) && !fonts.contains(QLatin1String("omic")),
+             qPrintable(fonts));
+
+    Screens usual;
+    Screens bare;
+    QString error;
+    {
+        DesktopFixture desktop;
+        QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+        QVERIFY2(play(desktop, {}, usual, error), qPrintable(error));
+    }
+    {
+        DesktopFixture desktop;
+        QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+        QVERIFY2(play(desktop, {QStringLiteral("FONTCONFIG_FILE=") + fontConfig}, bare, error),
+                 qPrintable(error));
+    }
+    // The program carries its font: the same pixels either way, wrapping included.
+    QVERIFY(whitePixels(bare.problem, QRect(48, 16, 601, 81)) > 200);
+    QCOMPARE(bare.start, usual.start);
+    QCOMPARE(bare.problem, usual.problem);
+}
+
+void tst_Hostile::unusualResolutions_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("toolkitScaling");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("144 dpi") << 144 << true << QSize(1014, 630);
+    QTest::newRow("168 dpi") << 168 << true << QSize(1183, 735);
+    QTest::newRow("120 dpi, no toolkit scaling") << 120 << false << QSize(845, 525);
+    QTest::newRow("144 dpi, no toolkit scaling") << 144 << false << QSize(1014, 630);
+}
+
+void tst_Hostile::unusualResolutions()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, toolkitScaling);
+    QFETCH(QSize, windowSize);
+    DesktopFixture desktop;
+    DesktopFixture::Options options;
+    options.dpi = dpi;
+    options.screenSize = QSize(1600, 1000);
+    QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
+    QStringList environment;
+    if (!toolkitScaling)
+        environment << QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0");
+    Screens screens;
+    QString error;
+    QVERIFY2(play(desktop, environment, screens, error), qPrintable(error));
+    QCOMPARE(screens.size, windowSize);
+    const double scale = windowSize.width() / 676.0;
+    const QRect problemBand = QRect(QPoint(48, 16) * scale, QSize(601, 81) * scale);
+    QCOMPARE(whitePixels(screens.start, problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)), 0);
+    QVERIFY2(whitePixels(screens.problem, problemBand) > 200, "no problem text after play");
+    QCOMPARE(desktop.process()->state(), QProcess::Running);
+}
+
+void tst_Hostile::withoutADisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(qEnvironmentVariable("CIFRELIA_BINARY"), {});
+    QVERIFY(program.waitForFinished(10000));
+    // A plain failure with the toolkit's message, not a crash.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+    const QString message = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(message.contains(QLatin1String("could not connect to display")), qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(tst_Hostile)
+#include "tst_hostile.moc"
