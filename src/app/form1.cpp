@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include "accessiblecontrol.h"
 #include "artwork.h"
 #include "comicfont.h"
 #include "label.h"
@@ -133,6 +134,22 @@ void Form1::createControls()
     // Reaches below the toolbar; the toolbar's edge cuts it off.
     Label2 = makeLabel(Picture2, "Label2", QString(), hotspotFont);
     placeTwips(Label2, 1800, 0, 735, 495);
+
+    // What a screen reader says. The hotspots have no caption: they are
+    // named by the words on the plaques the strip draws under them.
+    AccessibleControl::describe(Label4, QAccessible::Button, QStringLiteral("Jugar"));
+    AccessibleControl::describe(Label5, QAccessible::Button, QStringLiteral("Salir"));
+    AccessibleControl::describe(Label7, QAccessible::Button, QStringLiteral("Siguiente"));
+    AccessibleControl::describe(Label11, QAccessible::Button, QStringLiteral("Salir"));
+    AccessibleControl::describe(Label10, QAccessible::Button, QStringLiteral("Solución"));
+    AccessibleControl::describe(Label2, QAccessible::Button, QStringLiteral("Borrador"));
+    AccessibleControl::describe(Picture1, QAccessible::Canvas, QStringLiteral("Pizarra"));
+    Picture1->setAccessibleDescription(QStringLiteral("Dibuja aquí con el ratón para hacer la cuenta"));
+    AccessibleControl::describe(Picture2, QAccessible::ToolBar, QStringLiteral("Herramientas"));
+    Label1->setAccessibleName(QStringLiteral("Cifrelia"));
+    Label6->setAccessibleDescription(QStringLiteral("Problema"));
+    Label9->setAccessibleDescription(QStringLiteral("Solución"));
+    Label12->setAccessibleName(QStringLiteral("Fin"));
 
     // Hotspots inside the hidden toolbar are visible in their own right and
     // show with it.

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What assistive technology learns about the window through Qt's
+// accessibility interfaces: names and roles, hidden and disabled states and
+// the texts as the quiz moves on, and the press action with which a
+// screen-reader user clicks the buttons.
+#include "formdriver.h"
+#include "problemcatalogue.h"
+
+#include <QAccessible>
+
+namespace {
+
+QAccessibleInterface *accessible(const FormDriver &d, const char *name)
+{
+    return QAccessible::queryAccessibleInterface(d.form.findChild<QWidget *>(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+class tst_Accessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesAndRoles_data();
+    void namesAndRoles();
+    void statesFollowTheQuiz();
+    void pressActionClicksOnlyWhatAMouseCould();
+};
+
+void tst_Accessibility::namesAndRoles_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("window") << QStringLiteral("Form1") << QAccessible::Window << QStringLiteral("Cifrelia");
+    QTest::newRow("play") << QStringLiteral("Label4") << QAccessible::Button << QStringLiteral("Jugar");
+    QTest::newRow("start screen exit") << QStringLiteral("Label5") << QAccessible::Button << QStringLiteral("Salir");
+    QTest::newRow("next") << QStringLiteral("Label7") << QAccessible::Button << QStringLiteral("Siguiente");
+    QTest::newRow("toolbar exit") << QStringLiteral("Label11") << QAccessible::Button << QStringLiteral("Salir");
+    QTest::newRow("answer") << QStringLiteral("Label10") << QAccessible::Button << QStringLiteral("Solución");
+    QTest::newRow("clear") << QStringLiteral("Label2") << QAccessible::Button << QStringLiteral("Borrador");
+    QTest::newRow("pad") << QStringLiteral("Picture1") << QAccessible::Canvas << QStringLiteral("Pizarra");
+    QTest::newRow("toolbar") << QStringLiteral("Picture2") << QAccessible::ToolBar << QStringLiteral("Herramientas");
+    QTest::newRow("title") << QStringLiteral("Label1") << QAccessible::StaticText << QStringLiteral("Cifrelia");
+    QTest::newRow("problem text") << QStringLiteral("Label6") << QAccessible::StaticText
+                                  << ProblemCatalogue::ProblemText(QStringLiteral("1")).value();
+    QTest::newRow("answer text") << QStringLiteral("Label9") << QAccessible::StaticText << QString();
+    QTest::newRow("end banner") << QStringLiteral("Label12") << QAccessible::StaticText << QStringLiteral("Fin");
+}
+
+void tst_Accessibility::namesAndRoles()
+{
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    FormDriver d;
+    QObject *object = control == d.form.objectName() ? &d.form : d.form.findChild<QWidget *>(control);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    // Reached from the window down, as a screen reader walks the tree.
+    QAccessibleInterface *ancestor = iface;
+    while (ancestor && ancestor->object() != &d.form)
+        ancestor = ancestor->parent();
+    QVERIFY(ancestor);
+}
+
+void tst_Accessibility::statesFollowTheQuiz()
+{
+    FormDriver d;
+    auto invisible = [&](const char *name) { return bool(accessible(d, name)->state().invisible); };
+    auto disabled = [&](const char *name) { return bool(accessible(d, name)->state().disabled); };
+
+    // Start screen: the quiz controls are hidden, the next hotspot also disabled.
+    QVERIFY(!invisible("Label4"));
+    QVERIFY(!invisible("Label5"));
+    for (const char *name : {"Label6", "Picture1", "Picture2", "Label7", "Label10", "Label11", "Label2", "Label9"})
+        QVERIFY2(invisible(name), name);
+    QVERIFY(disabled("Label7"));
+    QVERIFY(!disabled("Label10"));
+
+    d.play();
+    for (const char *name : {"Label4", "Label5", "Label1", "Label9", "Label12"})
+        QVERIFY2(invisible(name), name);
+    for (const char *name : {"Label6", "Picture1", "Label7", "Label10", "Label11", "Label2"})
+        QVERIFY2(!invisible(name), name);
+    QVERIFY(disabled("Label7"));
+    QVERIFY(!disabled("Picture1"));
+
+    d.showAnswer();
+    QVERIFY(!invisible("Label9"));
+    QCOMPARE(accessible(d, "Label9")->text(QAccessible::Name),
+             ProblemCatalogue::AnswerText(QStringLiteral("1")).value());
+    for (const char *name : {"Label10", "Picture1", "Label2"})
+        QVERIFY2(disabled(name), name);
+    QVERIFY(!disabled("Label7"));
+
+    d.next();
+    QVERIFY(invisible("Label9"));
+    QCOMPARE(accessible(d, "Label6")->text(QAccessible::Name),
+             ProblemCatalogue::ProblemText(QStringLiteral("2")).value());
+    QVERIFY(disabled("Label7"));
+}
+
+void tst_Accessibility::pressActionClicksOnlyWhatAMouseCould()
+{
+    FormDriver d;
+    auto press = [&](const char *name) {
+        QAccessibleActionInterface *action = accessible(d, name)->actionInterface();
+        if (!action) {
+            QTest::qFail("no action interface", __FILE__, __LINE__);
+            return false;
+        }
+        const bool offered = action->actionNames().contains(QAccessibleActionInterface::pressAction());
+        action->doAction(QAccessibleActionInterface::pressAction());
+        return offered;
+    };
+
+    // Hidden: not offered, and pressing anyway does nothing.
+    QVERIFY(!press("Label10"));
+    QVERIFY(!d.control("Label9")->isVisible());
+
+    QVERIFY(press("Label4"));
+    QVERIFY(d.control("Label6")->isVisible());
+
+    // Visible but disabled: the next hotspot cannot skip the answer.
+    QVERIFY(!press("Label7"));
+    QCOMPARE(d.counter(), QStringLiteral("1"));
+
+    QVERIFY(press("Label10"));
+    QVERIFY(d.control("Label9")->isVisible());
+    QVERIFY(press("Label7"));
+    QCOMPARE(d.counter(), QStringLiteral("2"));
+
+    // The pad and the texts are no buttons.
+    for (const char *name : {"Picture1", "Label6"}) {
+        QAccessibleActionInterface *action = accessible(d, name)->actionInterface();
+        QVERIFY2(!action || !action->actionNames().contains(QAccessibleActionInterface::pressAction()), name);
+    }
+}
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"
