@@ -37,6 +37,10 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
     // A quick second press comes as a double click; it moves the window too.
     case QEvent::MouseButtonDblClick: {
         const auto *press = static_cast<QMouseEvent *>(event);
+        // The release of the button being followed never arrived (the window
+        // lost the pointer meanwhile): that move is over.
+        if (isFollowing() && !(press->buttons() & m_following))
+            stopFollowing();
         m_pressButton = press->button();
         m_pressGlobal = press->globalPosition().toPoint();
         break;
@@ -44,8 +48,6 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
         if (isFollowing()) {
             const auto *move = static_cast<QMouseEvent *>(event);
-            // A release that never arrived (the window lost the pointer)
-            // must not leave the window stuck to it.
             if (!(move->buttons() & m_following)) {
                 stopFollowing();
                 break;
