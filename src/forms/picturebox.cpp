@@ -81,8 +81,13 @@ void PictureBox::setTwipsPerPixel(double x, double y)
 void PictureBox::paintBackground(QPainter &painter, const QRect &area) const
 {
     painter.fillRect(area, m_backColor);
-    if (!m_picture.isNull())
-        painter.drawPixmap(area, m_picture, area);
+    if (m_picture.isNull())
+        return;
+    // A picture made for the screen's density has finer pixels than the
+    // box's own: the part to show is counted in the picture's pixels.
+    const qreal ratio = m_picture.devicePixelRatio();
+    painter.drawPixmap(QRectF(area), m_picture,
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 QImage PictureBox::renderBackground() const

@@ -121,7 +121,19 @@ bool DesktopFixture::start(const Options &options)
         m_windowManager->setProcessEnvironment(environment());
         m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        // No mouse or key bindings: a stray click on the desktop opens no
+        // menu, and no modifier turns a press into the window manager's own.
+        const QString config = m_runtimeDir->filePath(QStringLiteral("openbox-rc.xml"));
+        QFile rc(config);
+        if (!rc.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("cannot write the window manager's configuration");
+            return false;
+        }
+        rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                 "  <mouse/>\n  <keyboard/>\n</openbox_config>\n");
+        rc.close();
+        m_windowManager->start(QStringLiteral("openbox"),
+                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config});
         const std::uint32_t wmSelection = atom("WM_S0");
         const bool ready = waitUntil([&] {
             Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
