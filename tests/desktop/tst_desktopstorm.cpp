@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A shorter storm on the real program through XTest: random presses, moves
+// and releases of every button, with Shift and Ctrl, all over and around the
+// window, which it may drag about. The program must come through running,
+// showing its window, and still end normally from its exit.
+//
+// CIFRELIA_STORM_SEED and CIFRELIA_DESKTOP_STORM_EVENTS replay or lengthen it.
+#include "desktopfixture.h"
+
+#include <QRandomGenerator>
+#include <QRegion>
+#include <QTest>
+
+class tst_DesktopStorm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storm();
+};
+
+void tst_DesktopStorm::storm()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("CIFRELIA_STORM_SEED")
+                             ? quint32(qEnvironmentVariable("CIFRELIA_STORM_SEED").toUInt())
+                             : 20261222u;
+    const int count = qEnvironmentVariableIsSet("CIFRELIA_DESKTOP_STORM_EVENTS")
+                          ? qEnvironmentVariableIntValue("CIFRELIA_DESKTOP_STORM_EVENTS")
+                          : 3000;
+    DesktopFixture desktop;
+    QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
+
+    // Window pixels at the design resolution.
+    const QList<QPoint> targets = {{293, 194}, {348, 90},  {348, 56}, {504, 324}, {576, 324},
+                                   {624, 324}, {300, 250}, {312, 110}, {30, 200}, {300, 346}};
+    const QRegion exits = QRegion(368, 175, 77, 38) + QRegion(533, 312, 20, 25);
+    const int keys[] = {50, 37}; // Shift_L, Control_L
+
+    QRandomGenerator random(seed);
+    QRect window = desktop.windowGeometry();
+    bool held[4] = {};
+    bool keyHeld[2] = {};
+    int sent = 0;
+    while (sent < count) {
+        if (sent % 50 == 0) {
+            window = desktop.windowGeometry();
+            QVERIFY2(desktop.process()->state() == QProcess::Running,
+                     qPrintable(QStringLiteral("seed %1: the program ended after %2 events").arg(seed).arg(sent)));
+        }
+        QPoint pos;
+        if (random.bounded(100) < 40)
+            pos = targets.at(random.bounded(int(targets.size()))) + QPoint(random.bounded(-10, 11), random.bounded(-8, 9));
+        else
+            pos = QPoint(random.bounded(-40, 716), random.bounded(-40, 460));
+        if (exits.contains(pos))
+            continue;
+        const int action = random.bounded(100);
+        const int button = 1 + random.bounded(3);
+        desktop.moveTo(window.topLeft() + pos);
+        if (action < 25 && !held[button]) {
+            desktop.press(button);
+            held[button] = true;
+        } else if (action < 50 && held[button]) {
+            desktop.release(button);
+            held[button] = false;
+        } else if (action < 54) {
+            const int key = random.bounded(2);
+            if (keyHeld[key])
+                desktop.releaseKey(keys[key]);
+            else
+                desktop.pressKey(keys[key]);
+            keyHeld[key] = !keyHeld[key];
+        }
+        ++sent;
+        if (sent % 10 == 0)
+            desktop.settle(5);
+    }
+    for (int button = 1; button <= 3; ++button)
+        if (held[button])
+            desktop.release(button);
+    for (int key = 0; key < 2; ++key)
+        if (keyHeld[key])
+            desktop.releaseKey(keys[key]);
+    desktop.settle(500);
+
+    QVERIFY2(desktop.process()->state() == QProcess::Running,
+             qPrintable(QStringLiteral("seed %1: the program ended").arg(seed)));
+    window = desktop.windowGeometry();
+    QCOMPARE(window.size(), QSize(676, 420));
+    qInfo("seed %u: %d events through XTest", seed, sent);
+
+    // Still answering: the exit of whichever screen is on show ends it cleanly.
+    desktop.click(window.topLeft() + QPoint(543, 324));
+    int exitCode = -1;
+    if (!desktop.waitForExit(2000, &exitCode)) {
+        desktop.click(window.topLeft() + QPoint(406, 194));
+        QVERIFY2(desktop.waitForExit(5000, &exitCode), "no exit ended the program");
+    }
+    QCOMPARE(exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DesktopStorm)
+#include "tst_desktopstorm.moc"
