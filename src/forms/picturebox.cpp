@@ -48,6 +48,7 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    updatePen();
 }
 
 void PictureBox::setPicture(const QPixmap &picture)
@@ -65,11 +66,20 @@ void PictureBox::setBackColor(const QColor &color)
 void PictureBox::setForeColor(const QColor &color)
 {
     m_foreColor = color;
+    updatePen();
 }
 
 void PictureBox::setDrawWidth(int pixels)
 {
     m_drawWidth = std::max(1, pixels);
+    updatePen();
+}
+
+void PictureBox::updatePen()
+{
+    // Round ends and joins: a chain of short segments then reads as one
+    // smooth chalk stroke.
+    m_pen = QPen(m_foreColor, m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 void PictureBox::setTwipsPerPixel(double x, double y)
@@ -100,30 +110,55 @@ QImage PictureBox::renderBackground() const
     return image;
 }
 
+void PictureBox::prepareImage()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_image.isNull() && m_image.devicePixelRatio() == ratio && m_imageSize == size())
+        return;
+    // Made on the first stroke, and again when the window has gone to a
+    // screen of another density: strokes from then on are as sharp as that
+    // screen allows, and the earlier ones are kept.
+    QImage fresh = renderBackground();
+    if (!m_image.isNull()) {
+        QPainter painter(&fresh);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), m_image.deviceIndependentSize()), m_image);
+    }
+    m_image = fresh;
+    m_imageSize = size();
+}
+
 void PictureBox::drawLine(float x1, float y1, float x2, float y2)
 {
-    const QPointF from(x1 / m_twipsPerPixelX, y1 / m_twipsPerPixelY);
-    const QPointF to(x2 / m_twipsPerPixelX, y2 / m_twipsPerPixelY);
+    // A whole-pixel position names a pixel, and the pen runs through that
+    // pixel's centre: level strokes then cover whole rows, crisp and exactly
+    // the pen's width, instead of two rows and two half-lit ones.
+    const QPointF centre(0.5, 0.5);
+    const QPointF from = QPointF(x1 / m_twipsPerPixelX, y1 / m_twipsPerPixelY) + centre;
+    const QPointF to = QPointF(x2 / m_twipsPerPixelX, y2 / m_twipsPerPixelY) + centre;
     if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) ||
         !std::isfinite(to.y()))
         return;
 
-    const qreal margin = m_drawWidth;
+    // Half the pen lies either side of the line and round caps reach as far
+    // past its ends; the antialiased edge stays inside that band.
+    const qreal reach = m_drawWidth / 2.0;
     QLineF line(from, to);
+    const qreal margin = m_drawWidth;
     if (!clipLine(line, QRectF(rect()).adjusted(-margin, -margin, margin, margin)))
         return;
 
-    if (m_image.isNull() || m_image.deviceIndependentSize().toSize() != size())
-        m_image = renderBackground();
-
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_foreColor, m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(line);
+    prepareImage();
+    {
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(m_pen);
+        painter.drawLine(line);
+    }
 
     const QRect dirty = QRectF(line.p1(), line.p2())
                             .normalized()
-                            .adjusted(-margin, -margin, margin, margin)
+                            .adjusted(-reach, -reach, reach, reach)
                             .toAlignedRect() &
                         rect();
     if (!dirty.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPen>
 #include <QPixmap>
 #include <QWidget>
 
@@ -49,14 +50,19 @@ protected:
 
 private:
     QImage renderBackground() const;
+    // Makes the image match the box's size and device pixel ratio.
+    void prepareImage();
+    void updatePen();
     void paintBackground(QPainter &painter, const QRect &area) const;
 
     QPixmap m_picture;
     QColor m_backColor = Qt::black;
     QColor m_foreColor = Qt::black;
     int m_drawWidth = 1;
+    QPen m_pen;
     double m_twipsPerPixelX = 15.0;
     double m_twipsPerPixelY = 15.0;
     // Null until the first segment: a box with no drawing costs no image.
     QImage m_image;
+    QSize m_imageSize;
 };

@@ -1,0 +1,637 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drawing on the pad through the window, with the toolkit's real routing of
+// presses, moves and releases; what was drawn is read back from the pad's own
+// image and from what the window shows.
+#include "formdriver.h"
+
+#include <QBackingStore>
+#include <QPaintEvent>
+
+#include <cmath>
+
+namespace {
+
+// The chalk's colour, and how far from a stroke's centre line the centre of
+// a pixel that it touches may lie: half the pen, and a pixel more for the
+// antialiased edge.
+const QRgb Chalk = qRgb(255, 255, 255);
+constexpr qreal Reach = 1.5 + 1.0;
+
+struct Step
+{
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF at; // in pad pixels
+};
+using Steps = QList<Step>;
+
+Step press(Qt::MouseButton button, QPointF at)
+{
+    return {QEvent::MouseButtonPress, button, at};
+}
+Step move(QPointF at)
+{
+    return {QEvent::MouseMove, Qt::NoButton, at};
+}
+Step release(Qt::MouseButton button, QPointF at)
+{
+    return {QEvent::MouseButtonRelease, button, at};
+}
+
+// A left-button stroke along a path.
+Steps stroke(const QList<QPointF> &path)
+{
+    Steps steps{press(Qt::LeftButton, path.first())};
+    for (qsizetype i = 1; i < path.size(); ++i)
+        steps.append(move(path.at(i)));
+    steps.append(release(Qt::LeftButton, path.last()));
+    return steps;
+}
+
+// The segments a path should leave, from pixel centre to pixel centre.
+QList<QLineF> segmentsOf(const QList<QPointF> &path)
+{
+    QList<QLineF> segments;
+    for (qsizetype i = 1; i < path.size(); ++i)
+        segments.append(QLineF(path.at(i - 1), path.at(i)).translated(0.5, 0.5));
+    return segments;
+}
+
+qreal distance(const QPointF &p, const QLineF &segment)
+{
+    const QPointF d = segment.p2() - segment.p1();
+    const qreal length2 = QPointF::dotProduct(d, d);
+    const qreal t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - segment.p1(), d) / length2, 0.0, 1.0) : 0.0;
+    const QPointF nearest = segment.p1() + t * d;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+// The pixel of an image at its device pixel ratio that holds a point given in
+// logical pixels.
+QPoint devicePixel(const QImage &image, const QPointF &logical)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return QPoint(int(std::floor(logical.x() * ratio)), int(std::floor(logical.y() * ratio)));
+}
+
+// The part of a segment inside an area, or a null line.
+QLineF inside(const QLineF &segment, const QRectF &area)
+{
+    qreal t0 = 0, t1 = 1;
+    const qreal d[2] = {segment.dx(), segment.dy()};
+    const qreal start[2] = {segment.x1(), segment.y1()};
+    const qreal low[2] = {area.left(), area.top()};
+    const qreal high[2] = {area.right(), area.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis])
+                return {};
+            continue;
+        }
+        qreal a = (low[axis] - start[axis]) / d[axis];
+        qreal b = (high[axis] - start[axis]) / d[axis];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+        return {};
+    return QLineF(segment.pointAt(t0), segment.pointAt(t1));
+}
+
+// Points along the segments, a quarter of a pixel apart, inside the area,
+// whose pixel is not chalk.
+int gapsAlong(const QImage &image, const QList<QLineF> &segments, const QRectF &area)
+{
+    int gaps = 0;
+    for (const QLineF &segment : segments) {
+        const QLineF part = inside(segment, area);
+        if (part.isNull())
+            continue;
+        const int samples = std::max(1, int(std::ceil(part.length() * 4)));
+        for (int i = 0; i <= samples; ++i) {
+            const QPoint pixel = devicePixel(image, part.pointAt(qreal(i) / samples));
+            if (image.rect().contains(pixel) && image.pixel(pixel) != Chalk)
+                ++gaps;
+        }
+    }
+    return gaps;
+}
+
+// Pixels that differ between two images of the same size, where a pixel
+// centre lies farther than Reach from every segment. With no segments,
+// every difference counts.
+int changesAwayFrom(const QImage &image, const QImage &before, const QList<QLineF> &segments)
+{
+    if (image.size() != before.size())
+        return image.width() * image.height();
+    const qreal ratio = image.devicePixelRatio();
+    int changes = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == before.pixel(x, y))
+                continue;
+            const QPointF centre((x + 0.5) / ratio, (y + 0.5) / ratio);
+            bool near = false;
+            for (const QLineF &segment : segments)
+                near = near || distance(centre, segment) <= Reach;
+            if (!near)
+                ++changes;
+        }
+    }
+    return changes;
+}
+
+// The quiz screen with a fresh pad, and a pointer that talks to the window
+// as the platform does: with sub-pixel positions, any buttons, and keys held
+// on moves too, which QTest's helpers cannot send.
+class Pad
+{
+public:
+    FormDriver d;
+    PictureBox *pad = nullptr;
+    QImage blank;
+
+    Pad()
+    {
+        d.play();
+        pad = d.control<PictureBox>("Picture1");
+        blank = pad->image();
+    }
+
+    QImage image() const { return pad->image(); }
+    QPointF windowPos(const QPointF &padPos) const { return pad->mapTo(&d.form, padPos); }
+
+    // What the window shows now: the window's backing store, which on this
+    // platform is the screen, at the screen's density. Only what has been
+    // repainted is there. A deep copy: an image sharing the store's pixels
+    // would make the next repaint detach them and lose what it skips.
+    QImage screen() const
+    {
+        QPaintDevice *device = d.form.backingStore()->paintDevice();
+        if (device->devType() != QInternal::Image)
+            qFatal("the backing store is not an image");
+        return static_cast<const QImage *>(device)->copy().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The part of a window capture that the pad covers, at the pad image's size.
+    QImage padArea(const QImage &screen) const
+    {
+        const qreal ratio = d.form.devicePixelRatioF();
+        const QRect area(QPointF(pad->pos()).toPoint() * ratio, pad->size() * ratio);
+        QImage part = screen.copy(area);
+        part.setDevicePixelRatio(ratio);
+        return part;
+    }
+
+    void run(const Steps &steps, Qt::KeyboardModifiers modifiers = {})
+    {
+        for (const Step &step : steps) {
+            if (step.type == QEvent::MouseButtonPress) {
+                m_held |= step.button;
+                // Far apart in time: two presses never make a double click.
+                QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval + 1;
+            } else {
+                if (step.type == QEvent::MouseButtonRelease)
+                    m_held &= ~Qt::MouseButtons(step.button);
+                ++QTest::lastMouseTimestamp;
+            }
+            QWindow *window = d.form.windowHandle();
+            const QPointF at = windowPos(step.at);
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), m_held, step.button, step.type,
+                                modifiers, QTest::lastMouseTimestamp);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void draw(const QList<QPointF> &path, Qt::KeyboardModifiers modifiers = {}) { run(stroke(path), modifiers); }
+
+private:
+    Qt::MouseButtons m_held;
+};
+
+// Collects the areas that a widget repaints.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+QList<QPointF> circle(QPointF centre, qreal radius, int steps)
+{
+    QList<QPointF> path;
+    for (int i = 0; i <= steps; ++i) {
+        const qreal angle = 2 * M_PI * i / steps;
+        path.append(centre + radius * QPointF(std::cos(angle), std::sin(angle)));
+    }
+    return path;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+class tst_ScratchPad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leftDragLeavesChalkAlongItsPath_data();
+    void leftDragLeavesChalkAlongItsPath();
+    void repaintsOnlyAroundEachSegment_data();
+    void repaintsOnlyAroundEachSegment();
+    void nothingDrawn_data();
+    void nothingDrawn();
+    void modifierKeysChangeNothing_data();
+    void modifierKeysChangeNothing();
+    void releaseOfAnotherButtonRestartsAtTheCorner_data();
+    void releaseOfAnotherButtonRestartsAtTheCorner();
+    void coordinatesOutsideThePadAreNotClamped_data();
+    void coordinatesOutsideThePadAreNotClamped();
+    void eraserWipesThePad_data();
+    void eraserWipesThePad();
+    void strokesSurvive_data();
+    void strokesSurvive();
+    void imageFollowsTheScreenDensity();
+    void quizClearsLocksAndFreesThePad();
+    void pressesOnCoveringControlsDrawNothing_data();
+    void pressesOnCoveringControlsDrawNothing();
+    void toolbarHidesStrokesBeneathIt();
+};
+
+void tst_ScratchPad::leftDragLeavesChalkAlongItsPath_data()
+{
+    QTest::addColumn<QList<QPointF>>("path");
+    QTest::newRow("level") << QList<QPointF>{{50, 50}, {150, 50}};
+    QTest::newRow("upright, one long move") << QList<QPointF>{{500, 20}, {500, 200}};
+    QTest::newRow("slanting, back and forth") << QList<QPointF>{{40, 200}, {200, 30}, {260, 210}};
+    QTest::newRow("circle of small moves") << circle({300, 120}, 60, 120);
+    QList<QPointF> fine;
+    for (int i = 0; i <= 60; ++i)
+        fine.append(QPointF(100.2 + i * 0.35, 100.3 + i * 0.55));
+    QTest::newRow("sub-pixel moves") << fine;
+    QTest::newRow("into the corners") << QList<QPointF>{{0, 0}, {616, 0}, {616.9, 237.9}, {0, 237}};
+}
+
+void tst_ScratchPad::leftDragLeavesChalkAlongItsPath()
+{
+    QFETCH(QList<QPointF>, path);
+    Pad p;
+    p.draw(path);
+
+    const QImage image = p.image();
+    const QList<QLineF> segments = segmentsOf(path);
+    QCOMPARE(gapsAlong(image, segments, p.pad->rect()), 0);
+    QCOMPARE(changesAwayFrom(image, p.blank, segments), 0);
+
+    // Only what was repainted reached the window: it must show the whole
+    // stroke, except under the toolbar, which lies above the pad.
+    const QImage shown = p.padArea(p.screen());
+    QImage expected = image.convertToFormat(QImage::Format_RGB32);
+    QWidget *toolbar = p.d.control<QWidget>("Picture2");
+    const QRect covered = QRect(p.pad->mapFrom(&p.d.form, toolbar->pos()), toolbar->size());
+    QCOMPARE(shown.size(), expected.size());
+    const qreal ratio = image.devicePixelRatio();
+    int differences = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!covered.contains(int(x / ratio), int(y / ratio)) && shown.pixel(x, y) != expected.pixel(x, y))
+                ++differences;
+    QCOMPARE(differences, 0);
+}
+
+void tst_ScratchPad::repaintsOnlyAroundEachSegment_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::newRow("short slant") << QPointF(100, 100) << QPointF(104, 103);
+    QTest::newRow("long level") << QPointF(20, 60) << QPointF(400, 60);
+    QTest::newRow("sub-pixel") << QPointF(200.25, 150.5) << QPointF(200.75, 151.25);
+}
+
+void tst_ScratchPad::repaintsOnlyAroundEachSegment()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    Pad p;
+    p.run({press(Qt::LeftButton, from)});
+    PaintRecorder recorder(p.pad);
+    p.run({move(to)});
+
+    const QLineF segment = segmentsOf({from, to}).first();
+    const QRect allowed = QRectF(segment.p1(), segment.p2()).normalized().adjusted(-1.5, -1.5, 1.5, 1.5).toAlignedRect();
+    QVERIFY(!recorder.painted.isEmpty());
+    QCOMPARE(recorder.painted.subtracted(allowed), QRegion());
+    p.run({release(Qt::LeftButton, to)});
+}
+
+void tst_ScratchPad::nothingDrawn_data()
+{
+    QTest::addColumn<Steps>("steps");
+    const QPointF a(120, 100), b(180, 140), c(260, 90);
+    const auto L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
+    QTest::newRow("click without movement") << Steps{press(L, a), release(L, a)};
+    QTest::newRow("two clicks in a row") << Steps{press(L, a), release(L, a), press(L, a), release(L, a)};
+    QTest::newRow("right drag") << Steps{press(R, a), move(b), move(c), release(R, c)};
+    QTest::newRow("middle drag") << Steps{press(M, a), move(b), move(c), release(M, c)};
+    QTest::newRow("left with right") << Steps{press(L, a), press(R, a), move(b), move(c), release(R, c), release(L, c)};
+    QTest::newRow("left with middle") << Steps{press(L, a), press(M, a), move(b), move(c), release(L, c), release(M, c)};
+    QTest::newRow("right, then left too") << Steps{press(R, a), move(b), press(L, b), move(c), release(L, c), release(R, c)};
+    QTest::newRow("all three") << Steps{press(L, a), press(M, a), press(R, a), move(b), move(c), release(R, c),
+                                        release(M, c), release(L, c)};
+}
+
+void tst_ScratchPad::nothingDrawn()
+{
+    QFETCH(Steps, steps);
+    Pad p;
+    const QImage screenBefore = p.screen();
+    p.run(steps);
+    QCOMPARE(changesAwayFrom(p.image(), p.blank, {}), 0);
+    QCOMPARE(p.screen(), screenBefore);
+}
+
+void tst_ScratchPad::modifierKeysChangeNothing_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("all three") << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+void tst_ScratchPad::modifierKeysChangeNothing()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    const QList<QPointF> path = circle({200, 110}, 50, 40);
+    // A right drag and a click, so that keys cannot make those draw either.
+    const Steps extras{press(Qt::RightButton, {400, 50}), move({450, 150}), release(Qt::RightButton, {450, 150}),
+                       press(Qt::LeftButton, {500, 200}), release(Qt::LeftButton, {500, 200})};
+
+    Pad plain;
+    plain.draw(path);
+    plain.run(extras);
+    Pad keyed;
+    keyed.draw(path, modifiers);
+    keyed.run(extras, modifiers);
+    QCOMPARE(keyed.image(), plain.image());
+}
+
+void tst_ScratchPad::releaseOfAnotherButtonRestartsAtTheCorner_data()
+{
+    QTest::addColumn<Qt::MouseButton>("other");
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void tst_ScratchPad::releaseOfAnotherButtonRestartsAtTheCorner()
+{
+    QFETCH(Qt::MouseButton, other);
+    Pad p;
+    const QPointF a(100, 150), b(140, 150), d(200, 180);
+    p.run({press(Qt::LeftButton, a), move(b), press(other, b), release(other, b), move(d), release(Qt::LeftButton, d)});
+
+    // The pen went back to the pad's top-left corner on that release, so
+    // the last move draws from there and not from where the pointer was.
+    const QList<QLineF> segments{segmentsOf({a, b}).first(), segmentsOf({{0, 0}, d}).first()};
+    const QImage image = p.image();
+    QCOMPARE(gapsAlong(image, segments, p.pad->rect()), 0);
+    QCOMPARE(changesAwayFrom(image, p.blank, segments), 0);
+}
+
+void tst_ScratchPad::coordinatesOutsideThePadAreNotClamped_data()
+{
+    QTest::addColumn<QList<QPointF>>("path");
+    QTest::addColumn<QList<QLineF>>("drawn");
+    // Off the left edge: unclamped, the line meets the edge at y = 200, where
+    // a clamped one would run down the edge to y = 300.
+    QList<QPointF> path{{100, 100}, {-100, 300}};
+    QTest::newRow("off the left edge") << path << segmentsOf(path);
+    path = {{300, 200}, {350, 600}, {400, 100}};
+    QTest::newRow("out of the window and back") << path << segmentsOf(path);
+    // Past the 32-bit range of twips: the pen saturates at the largest whole
+    // number, and the way back starts from there, 143 million pixels off to
+    // the right, so it crosses the pad almost level.
+    const qreal far = 2147483647.0 / 15;
+    QTest::newRow("past the pen's range")
+        << QList<QPointF>{{200, 100}, {2.0e8, 100}, {300, 150}}
+        << segmentsOf({{200, 100}, {2.0e8, 100}}) + segmentsOf({{far, 100}, {300, 150}});
+}
+
+void tst_ScratchPad::coordinatesOutsideThePadAreNotClamped()
+{
+    QFETCH(QList<QPointF>, path);
+    QFETCH(QList<QLineF>, drawn);
+    Pad p;
+    const QImage screenBefore = p.screen();
+    p.draw(path);
+
+    const QImage image = p.image();
+    QCOMPARE(gapsAlong(image, drawn, p.pad->rect()), 0);
+    QCOMPARE(changesAwayFrom(image, p.blank, drawn), 0);
+
+    // Nothing outside the pad changed on the window.
+    QImage shown = p.screen();
+    const qreal ratio = p.d.form.devicePixelRatioF();
+    const QRect padArea(p.pad->pos() * ratio, p.pad->size() * ratio);
+    int differences = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!padArea.contains(x, y) && shown.pixel(x, y) != screenBefore.pixel(x, y))
+                ++differences;
+    QCOMPARE(differences, 0);
+}
+
+void tst_ScratchPad::eraserWipesThePad_data()
+{
+    QTest::addColumn<bool>("drawFirst");
+    QTest::newRow("empty pad") << false;
+    QTest::newRow("after strokes") << true;
+}
+
+void tst_ScratchPad::eraserWipesThePad()
+{
+    QFETCH(bool, drawFirst);
+    Pad p;
+    const QImage screenBefore = p.screen();
+    if (drawFirst) {
+        p.draw(circle({150, 100}, 40, 30));
+        p.draw({{580, 10}, {600, 230}});
+        QVERIFY(p.image() != p.blank);
+    }
+    p.d.click("Label2");
+    QCOMPARE(p.image(), p.blank);
+    QCOMPARE(p.screen(), screenBefore);
+
+    // The pad draws again after a wipe.
+    p.draw({{50, 50}, {90, 70}});
+    QCOMPARE(gapsAlong(p.image(), segmentsOf({{50, 50}, {90, 70}}), p.pad->rect()), 0);
+}
+
+void tst_ScratchPad::strokesSurvive_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::newRow("window hidden and shown") << 0;
+    QTest::newRow("window moved") << 1;
+    QTest::newRow("window repainted") << 2;
+}
+
+void tst_ScratchPad::strokesSurvive()
+{
+    QFETCH(int, what);
+    Pad p;
+    p.draw(circle({250, 120}, 70, 60));
+    const QImage drawn = p.image();
+    const QImage shown = p.screen();
+
+    switch (what) {
+    case 0:
+        p.d.form.hide();
+        QCoreApplication::processEvents();
+        p.d.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.d.form));
+        break;
+    case 1:
+        p.d.form.move(p.d.form.pos() + QPoint(120, 45));
+        QCoreApplication::processEvents();
+        break;
+    case 2:
+        p.d.form.repaint();
+        break;
+    }
+    QCOMPARE(p.image(), drawn);
+    QCOMPARE(p.screen(), shown);
+}
+
+void tst_ScratchPad::imageFollowsTheScreenDensity()
+{
+    Pad p;
+    p.draw({{10, 30}, {200, 30}});
+    const QImage image = p.image();
+    const qreal ratio = p.pad->devicePixelRatioF();
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.size(), p.pad->size() * ratio);
+    // A level stroke is the pen's width in whole chalk pixels, with no
+    // half-lit rows beside it.
+    int chalkRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb pixel = image.pixel(int(100 * ratio), y);
+        if (pixel == Chalk)
+            ++chalkRows;
+        else
+            QCOMPARE(pixel, p.blank.pixel(int(100 * ratio), y));
+    }
+    QCOMPARE(chalkRows, qRound(3 * ratio));
+}
+
+void tst_ScratchPad::quizClearsLocksAndFreesThePad()
+{
+    Pad p;
+    const QList<QPointF> path{{100, 60}, {300, 200}};
+    const QList<QLineF> segments = segmentsOf(path);
+
+    // Problem 1: drawing works; the answer wipes the pad and locks it.
+    p.draw(path);
+    QVERIFY(p.image() != p.blank);
+    p.d.showAnswer();
+    QCOMPARE(p.image(), p.blank);
+    p.draw(path);
+    p.run({press(Qt::LeftButton, {50, 200}), move({60, 210}), release(Qt::LeftButton, {60, 210})});
+    QCOMPARE(p.image(), p.blank);
+
+    // Nothing can be drawn while the answer shows, so draw through the pad's
+    // own operation to see the next problem wipe it.
+    p.pad->drawLine(300, 300, 3000, 1500);
+    QVERIFY(p.image() != p.blank);
+    const QString answer = p.d.text("Label9");
+    p.pad->clear();
+    QCOMPARE(p.d.text("Label9"), answer);
+    QVERIFY(p.d.control("Label9")->isVisible());
+    p.pad->drawLine(300, 300, 3000, 1500);
+    p.d.next();
+    QCOMPARE(p.image(), p.blank);
+
+    // Problem 2 draws again.
+    p.draw(path);
+    QCOMPARE(gapsAlong(p.image(), segments, p.pad->rect()), 0);
+
+    // At the end the pad draws, but the eraser is gone: its spot is toolbar.
+    while (p.d.counter() != QLatin1String("26")) {
+        p.d.showAnswer();
+        p.d.next();
+    }
+    QCOMPARE(p.image(), p.blank);
+    const QList<QPointF> below{{100, 150}, {300, 220}};
+    p.draw(below);
+    const QImage drawn = p.image();
+    QCOMPARE(gapsAlong(drawn, segmentsOf(below), p.pad->rect()), 0);
+    QVERIFY(!p.d.control("Label2")->isVisible());
+    p.d.click(p.d.centreOf("Label2"));
+    QCOMPARE(p.image(), drawn);
+}
+
+void tst_ScratchPad::pressesOnCoveringControlsDrawNothing_data()
+{
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QPointF>("offset"); // from the control's top-left corner
+    QTest::newRow("end banner") << true << QStringLiteral("Label12") << QPointF(100, 20);
+    QTest::newRow("answer text, below the banner") << true << QStringLiteral("Label9") << QPointF(30, 70);
+    QTest::newRow("answer text, beside the banner") << true << QStringLiteral("Label9") << QPointF(500, 10);
+    QTest::newRow("toolbar, between two items") << false << QStringLiteral("Picture2") << QPointF(50.5, 12);
+    QTest::newRow("toolbar, bottom row") << false << QStringLiteral("Picture2") << QPointF(20, 25);
+}
+
+void tst_ScratchPad::pressesOnCoveringControlsDrawNothing()
+{
+    QFETCH(bool, atTheEnd);
+    QFETCH(QString, control);
+    QFETCH(QPointF, offset);
+    Pad p;
+    while (atTheEnd && p.d.counter() != QLatin1String("26")) {
+        p.d.showAnswer();
+        p.d.next();
+    }
+    QWidget *widget = p.d.control<QWidget>(qPrintable(control));
+    QVERIFY(widget->isVisible());
+    const QPointF start = p.pad->mapFrom(&p.d.form, widget->mapTo(&p.d.form, offset));
+    p.draw({start, start + QPointF(-40, -30), start + QPointF(-80, 5)});
+    QCOMPARE(p.image(), p.blank);
+
+    // Beside the control the pad draws as ever.
+    p.draw({{20, 200}, {60, 220}});
+    QVERIFY(p.image() != p.blank);
+}
+
+void tst_ScratchPad::toolbarHidesStrokesBeneathIt()
+{
+    Pad p;
+    const QImage screenBefore = p.screen();
+    QWidget *toolbar = p.d.control<QWidget>("Picture2");
+    const QRect covered(p.pad->mapFrom(&p.d.form, toolbar->pos()), toolbar->size());
+    // From the open pad into the corner that the toolbar covers.
+    const QPointF inside = covered.center();
+    p.draw({covered.topLeft() - QPointF(60, 40), inside, inside + QPointF(40, 5)});
+
+    // The stroke is in the pad's image, under the toolbar too...
+    const QImage image = p.image();
+    QCOMPARE(image.pixel(devicePixel(image, inside + QPointF(0.5, 0.5))), Chalk);
+    // ...and the window shows the toolbar there as before.
+    const QImage shown = p.screen();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect toolbarArea(toolbar->pos() * ratio, toolbar->size() * ratio);
+    QCOMPARE(shown.copy(toolbarArea), screenBefore.copy(toolbarArea));
+}
+
+QTEST_MAIN(tst_ScratchPad)
+#include "tst_scratchpad.moc"
