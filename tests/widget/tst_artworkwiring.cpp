@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the window uses its pictures, pointers and icon: the board behind
+// everything, the strip and the pad picture in their boxes, the hand over
+// the hotspots, the chalk over the pad, the arrow elsewhere.
+#include "formdriver.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr QRgb BoardColour = qRgb(49, 99, 99);
+
+QImage resource(const char *name)
+{
+    return QImage(QStringLiteral(":/artwork/%1.png").arg(QString::fromLatin1(name)))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage plain(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class tst_ArtworkWiring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pointers_data();
+    void pointers();
+    void windowIcon();
+    void boardBehindEverything();
+    void quizScreenPictures();
+};
+
+void tst_ArtworkWiring::pointers_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("pointer");
+    for (const char *hotspot : {"Label2", "Label4", "Label5", "Label7", "Label10", "Label11"})
+        QTest::newRow(hotspot) << QString::fromLatin1(hotspot) << QStringLiteral("hand");
+    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QStringLiteral("chalk");
+    QTest::newRow("Label9 in the pad") << QStringLiteral("Label9") << QStringLiteral("chalk");
+    QTest::newRow("Label12 in the pad") << QStringLiteral("Label12") << QStringLiteral("chalk");
+    for (const char *other : {"Form1", "Label1", "Label3", "Label6", "Picture2"})
+        QTest::newRow(other) << QString::fromLatin1(other) << QString();
+}
+
+void tst_ArtworkWiring::pointers()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, pointer);
+    FormDriver driver;
+    QWidget *widget = control == QLatin1String("Form1") ? &driver.form
+                                                        : driver.form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QCursor cursor = widget->cursor();
+    if (pointer.isEmpty()) {
+        QCOMPARE(cursor.shape(), Qt::ArrowCursor);
+        return;
+    }
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(16, 16));
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), 1.0);
+    QCOMPARE(plain(cursor.pixmap().toImage()), resource(pointer.toLatin1().constData()));
+}
+
+void tst_ArtworkWiring::windowIcon()
+{
+    FormDriver driver;
+    const QIcon icon = driver.form.windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    QCOMPARE(plain(icon.pixmap(QSize(32, 32)).toImage()), resource("icon"));
+}
+
+void tst_ArtworkWiring::boardBehindEverything()
+{
+    // Unscaled at the top-left corner; where the board's picture is
+    // see-through, the window is black.
+    FormDriver driver;
+    for (const char *name : {"Label1", "Label3", "Label4", "Label5"})
+        driver.control(name)->hide();
+    const QImage shown = plain(driver.form.grab().toImage());
+    const QImage board = resource("board");
+    const QRegion outline = driver.form.mask().isEmpty() ? QRegion(driver.form.rect()) : driver.form.mask();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!outline.contains(QPoint(x, y)))
+                continue;
+            const QRgb expected = qAlpha(board.pixel(x, y)) == 0 ? qRgb(0, 0, 0) : board.pixel(x, y);
+            if (shown.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        }
+}
+
+void tst_ArtworkWiring::quizScreenPictures()
+{
+    FormDriver driver;
+    driver.play();
+    auto *toolbar = driver.control<PictureBox>("Picture2");
+    auto *pad = driver.control<PictureBox>("Picture1");
+    QVERIFY(toolbar->isVisible() && pad->isVisible());
+
+    // The strip fills the toolbar exactly; the pad shows the board colour.
+    QCOMPARE(plain(toolbar->image()), resource("toolbar"));
+    const QImage padShown = plain(pad->image());
+    for (int y = 0; y < padShown.height(); ++y)
+        for (int x = 0; x < padShown.width(); ++x)
+            QCOMPARE(padShown.pixel(x, y), BoardColour);
+
+    // Round the pad's left, right and bottom edges the window shows the
+    // board colour on both sides: no edge to be seen.
+    const QImage shown = plain(driver.form.grab().toImage());
+    const QRect area = pad->geometry();
+    for (int y = area.top(); y <= area.bottom() + 2; ++y)
+        for (int x : {area.left() - 2, area.left() - 1, area.left(), area.left() + 1})
+            QCOMPARE(shown.pixel(x, y), BoardColour);
+    for (int x = area.left(); x < toolbar->geometry().left(); ++x)
+        for (int y : {area.bottom() - 1, area.bottom(), area.bottom() + 1, area.bottom() + 2})
+            QCOMPARE(shown.pixel(x, y), BoardColour);
+    for (int y = area.top(); y < toolbar->geometry().top(); ++y)
+        for (int x : {area.right() - 1, area.right(), area.right() + 1, area.right() + 2})
+            QCOMPARE(shown.pixel(x, y), BoardColour);
+}
+
+QTEST_MAIN(tst_ArtworkWiring)
+#include "tst_artworkwiring.moc"
