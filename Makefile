@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run   builds Cifrelia and starts it
 # make test  builds it and runs the whole test suite
+# make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 SANITIZE_BUILD ?= build-asan
 
-.PHONY: all deps configure build run test sanitize clean
+.PHONY: all deps configure build run test package sanitize clean
 
 all: build
 
@@ -25,6 +26,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 # The logic, widget and storm tests under AddressSanitizer (leaks included)
 # and UndefinedBehaviorSanitizer: any finding fails.

@@ -34,6 +34,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("cifrelia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Cifrelia"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    // The desktop entry's name: Wayland compositors find the icon and the
+    // menu entry through it. The X11 window class comes from the
+    // application name above, which the entry names as StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.cifrelia.Cifrelia"));
 
     Form1 form;
     form.show();

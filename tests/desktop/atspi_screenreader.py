@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A screen reader's view of the running program, over AT-SPI.
+
+On its own Xvfb, in a D-Bus session of its own (dbus-run-session) and with a
+runtime directory of its own, so that the accessibility bus it brings up is
+nobody else's. Like a screen reader, it tells the desktop that one is
+running, then walks the program's accessible tree: it reads the start screen,
+presses "Jugar" through the button's action, reads the problem text, asks for
+the answer, goes on to the next problem and leaves with the toolbar's
+"Salir". Everything it starts it stops again.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PROBLEM_1 = ("Queremos comprar 1 Kg de fresas. Tenemos 9 Euros y 250 gramos de fresas "
+             "cuestan 1,75 Euros. ¿Cuánto dinero nos sobrará?.")
+ANSWER_1 = "Nos sobrarán 2 Euros"
+PROBLEM_2 = ("Han asfaltado una carretera. Cada Km asfaltado ha costado 500 Euros. "
+             "Si han invertido 3.500 Euros, ¿Cuántos Km han asfaltado?")
+
+failures = []
+checks = 0
+pyatspi = None
+
+
+def check(condition, what):
+    global checks
+    checks += 1
+    print(("PASS   : " if condition else "FAIL!  : ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_until(condition, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the tree is still being built: ask again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.1)
+
+
+def states(accessible):
+    return set(accessible.getState().getStates())
+
+
+def showing(accessible):
+    return pyatspi.STATE_SHOWING in states(accessible)
+
+
+def sensitive(accessible):
+    return pyatspi.STATE_SENSITIVE in states(accessible)
+
+
+def find(root, role, name=None, description=None):
+    """The first accessible below root with this role (and name or description)."""
+    def matches(accessible):
+        return (accessible is not None and accessible.getRole() == role
+                and (name is None or accessible.name == name)
+                and (description is None or accessible.description == description))
+    return pyatspi.findDescendant(root, matches)
+
+
+def press(button):
+    action = button.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            return action.doAction(i)
+    return False
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-dpi", "96",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip():
+        xvfb.kill()
+        xvfb.wait()
+        raise RuntimeError("Xvfb gave no display")
+    return xvfb, ":" + number.decode().strip()
+
+
+def announce_screen_reader():
+    # As a screen reader does on start; Qt then opens its AT-SPI bridge.
+    subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+         "string:ScreenReaderEnabled", "variant:boolean:true"],
+        check=True, stdout=subprocess.DEVNULL, timeout=30)
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def run(binary):
+    announce_screen_reader()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    for name in ("WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+        env.pop(name, None)
+    program = subprocess.Popen([binary], env=env)
+    try:
+        read_screen(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def read_screen(program):
+    app = wait_until(lambda: application(program.pid))
+    if not check(app is not None, "the program shows up on the accessibility bus"):
+        return
+    window = wait_until(lambda: find(app, pyatspi.ROLE_FRAME, name="Cifrelia"))
+    if not check(window is not None, "its window is a frame named Cifrelia"):
+        return
+
+    play = wait_until(lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, name="Jugar"))
+    check(play is not None and showing(play), "the start screen offers the button Jugar")
+    problem = find(window, pyatspi.ROLE_LABEL, description="Problema")
+    check(problem is not None and not showing(problem),
+          "the problem text is there but not shown on the start screen")
+    if play is None or problem is None:
+        return
+
+    check(press(play), "Jugar can be pressed")
+    check(wait_until(lambda: showing(problem)) is not None, "the problem text shows after Jugar")
+    check(problem.name == PROBLEM_1, "the screen reader reads problem 1: " + problem.name)
+
+    toolbar = find(window, pyatspi.ROLE_TOOL_BAR)
+    buttons = {}
+    for name in ("Siguiente", "Salir", "Solución", "Borrador"):
+        buttons[name] = toolbar and find(toolbar, pyatspi.ROLE_PUSH_BUTTON, name=name)
+        check(bool(buttons[name]) and showing(buttons[name]), "the toolbar shows the button " + name)
+    if not all(buttons.values()):
+        return
+    check(not sensitive(buttons["Siguiente"]), "Siguiente is disabled until the answer shows")
+
+    answer = find(window, pyatspi.ROLE_LABEL, description="Solución")
+    press(buttons["Solución"])
+    check(answer is not None and wait_until(lambda: showing(answer) and answer.name == ANSWER_1)
+          is not None, "the answer is read after Solución")
+    check(wait_until(lambda: sensitive(buttons["Siguiente"])) is not None,
+          "Siguiente is enabled once the answer shows")
+    check(not sensitive(buttons["Solución"]), "Solución is disabled while the answer shows")
+
+    press(buttons["Siguiente"])
+    check(wait_until(lambda: problem.name == PROBLEM_2) is not None,
+          "the screen reader reads problem 2 after Siguiente: " + problem.name)
+
+    press(buttons["Salir"])
+    try:
+        code = program.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, "Salir ends the program with status 0")
+
+
+def outside(binary):
+    """Sets up the private display, runtime directory and bus, and runs the reader in them."""
+    xvfb, display = start_xvfb()
+    runtime = tempfile.TemporaryDirectory()
+    os.chmod(runtime.name, 0o700)
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime.name, CIFRELIA_BINARY=binary)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    # A session of its own: the bus, the accessibility bus and the registry
+    # the bus starts all end with it.
+    reader = subprocess.Popen(["dbus-run-session", "--", sys.executable, __file__, "--inside"],
+                              env=env, start_new_session=True)
+    try:
+        return reader.wait(timeout=240)
+    except subprocess.TimeoutExpired:
+        print("FAIL!  : the reader did not finish", flush=True)
+        return 1
+    finally:
+        try:
+            os.killpg(reader.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        reader.wait()
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+        runtime.cleanup()
+
+
+def main():
+    binary = os.environ.get("CIFRELIA_BINARY")
+    if not binary:
+        print("CIFRELIA_BINARY is not set", file=sys.stderr)
+        return 2
+    if sys.argv[1:] != ["--inside"]:
+        return outside(binary)
+    global pyatspi
+    import pyatspi  # only here: it connects to the accessibility bus at once
+    run(binary)
+    print(f"Totals: {checks - len(failures)} passed, {len(failures)} failed", flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
