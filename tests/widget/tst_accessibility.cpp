@@ -61,7 +61,7 @@ void tst_Accessibility::namesAndRoles()
     QVERIFY(iface);
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
-    // Reached from the window down, as a screen reader walks the tree.
+    // Part of the window's tree, which a screen reader walks from the window down.
     QAccessibleInterface *ancestor = iface;
     while (ancestor && ancestor->object() != &d.form)
         ancestor = ancestor->parent();
