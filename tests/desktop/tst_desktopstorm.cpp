@@ -11,6 +11,32 @@
 #include <QRegion>
 #include <QTest>
 
+#include <utility>
+
+namespace {
+
+const QRect Screen(0, 0, 1280, 800);
+
+// Drags the window back to where it started, by whichever bit of its bare
+// background is on the screen: the storm's own drags make it wander off.
+QRect bringHome(DesktopFixture &desktop, const QPoint &home)
+{
+    const QRect window = desktop.windowGeometry();
+    if (window.topLeft() == home)
+        return window;
+    for (const QPoint spot : {QPoint(300, 346), QPoint(60, 346), QPoint(640, 346), QPoint(348, 9),
+                              QPoint(60, 9), QPoint(640, 9), QPoint(100, 411), QPoint(560, 411)}) {
+        const QPoint from = window.topLeft() + spot;
+        if (Screen.contains(from)) {
+            desktop.drag(from, home + spot, 1, 6);
+            break;
+        }
+    }
+    return desktop.windowGeometry();
+}
+
+} // namespace
+
 class tst_DesktopStorm : public QObject
 {
     Q_OBJECT
@@ -39,17 +65,27 @@ void tst_DesktopStorm::storm()
 
     QRandomGenerator random(seed);
     QRect window = desktop.windowGeometry();
+    const QPoint home = window.topLeft();
     bool held[4] = {};
+    QPoint last(300, 250);
     bool keyHeld[2] = {};
     int sent = 0;
     while (sent < count) {
-        if (sent % 50 == 0) {
-            window = desktop.windowGeometry();
+        if (!Screen.contains(desktop.windowGeometry())) {
+            for (int button = 1; button <= 3; ++button)
+                if (std::exchange(held[button], false))
+                    desktop.release(button);
+            bringHome(desktop, home);
+        }
+        if (sent % 50 == 0)
             QVERIFY2(desktop.process()->state() == QProcess::Running,
                      qPrintable(QStringLiteral("seed %1: the program ended after %2 events").arg(seed).arg(sent)));
-        }
+        // Where the window is now: a drag may just have moved it.
+        window = desktop.windowGeometry();
         QPoint pos;
-        if (random.bounded(100) < 40)
+        if (held[1] || held[2] || held[3])
+            pos = last + QPoint(random.bounded(-30, 31), random.bounded(-30, 31)); // a hand's drag
+        else if (random.bounded(100) < 40)
             pos = targets.at(random.bounded(int(targets.size()))) + QPoint(random.bounded(-10, 11), random.bounded(-8, 9));
         else
             pos = QPoint(random.bounded(-40, 716), random.bounded(-40, 460));
@@ -58,6 +94,7 @@ void tst_DesktopStorm::storm()
         const int action = random.bounded(100);
         const int button = 1 + random.bounded(3);
         desktop.moveTo(window.topLeft() + pos);
+        last = pos;
         if (action < 25 && !held[button]) {
             desktop.press(button);
             held[button] = true;
@@ -83,11 +120,11 @@ void tst_DesktopStorm::storm()
         if (keyHeld[key])
             desktop.releaseKey(keys[key]);
     desktop.settle(500);
+    window = bringHome(desktop, home);
 
     QVERIFY2(desktop.process()->state() == QProcess::Running,
              qPrintable(QStringLiteral("seed %1: the program ended").arg(seed)));
-    window = desktop.windowGeometry();
-    QCOMPARE(window.size(), QSize(676, 420));
+    QCOMPARE(window, QRect(home, QSize(676, 420)));
     qInfo("seed %u: %d events through XTest", seed, sent);
 
     // Still answering: the exit of whichever screen is on show ends it cleanly.
