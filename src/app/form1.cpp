@@ -183,18 +183,37 @@ void Form1::applyArtwork()
     // The labels inside the pad show the chalk as well: they are part of it.
     Picture1->setCursor(Artwork::chalkCursor());
 
+    Picture1->installEventFilter(this);
+    Picture2->installEventFilter(this);
     applyPictures();
 }
 
 void Form1::applyPictures()
 {
     m_artworkRatio = devicePixelRatioF();
+    m_board = Artwork::picture(Artwork::Picture::Board, m_twipsPerPixelX, m_twipsPerPixelY,
+                               m_artworkRatio);
+    m_boxPicturesPending = true;
+    if (Picture1->isVisible() || Picture2->isVisible())
+        applyBoxPictures();
+}
+
+void Form1::applyBoxPictures()
+{
+    m_boxPicturesPending = false;
     const auto picture = [this](Artwork::Picture which) {
         return Artwork::picture(which, m_twipsPerPixelX, m_twipsPerPixelY, m_artworkRatio);
     };
-    m_board = picture(Artwork::Picture::Board);
     Picture1->setPicture(picture(Artwork::Picture::Pad));
     Picture2->setPicture(picture(Artwork::Picture::Toolbar));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && m_boxPicturesPending &&
+        (watched == Picture1 || watched == Picture2))
+        applyBoxPictures();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::paintEvent(QPaintEvent *event)

@@ -29,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -38,6 +39,7 @@ private:
     // window's device pixel ratio has changed.
     void applyArtwork();
     void applyPictures();
+    void applyBoxPictures();
 
     // Form events
     void Form_Load();
@@ -67,6 +69,9 @@ private:
     // ratio it and the two picture boxes' pictures were made for.
     QPixmap m_board;
     qreal m_artworkRatio = 0.0;
+    // The pad and the toolbar are hidden on the start screen: their
+    // pictures are decoded when they first show, not before the first frame.
+    bool m_boxPicturesPending = false;
 
     // The window's silhouette in its own pixels, built once at load.
     QRegion OutlineRegion;
