@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Moving the real program's window on a real X server by dragging its bare
+// background, with the window manager's move and without one.
+#include "desktopfixture.h"
+
+#include <QTest>
+
+namespace {
+
+int whitePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qRed(image.pixel(x, y)) > 220 && qGreen(image.pixel(x, y)) > 220 &&
+                qBlue(image.pixel(x, y)) > 220)
+                ++count;
+    return count;
+}
+
+// Window pixels at 96 dpi.
+const QRect PlayLabel(248, 175, 91, 38);
+const QRect ProblemText(48, 16, 601, 81);
+
+constexpr int ShiftKey = 50;
+constexpr int ControlKey = 37;
+
+} // namespace
+
+class tst_WindowMove : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backgroundDragMovesTheWindow_data();
+    void backgroundDragMovesTheWindow();
+    void pressesOnControlsNeverMoveIt_data();
+    void pressesOnControlsNeverMoveIt();
+};
+
+void tst_WindowMove::backgroundDragMovesTheWindow_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("clickFirst");
+
+    const QPoint board(300, 30);
+    const QPoint ledge(300, 346);
+    QTest::newRow("left, board") << true << board << 1 << 0 << false;
+    QTest::newRow("right, board") << true << board << 3 << 0 << false;
+    QTest::newRow("middle, board") << true << board << 2 << 0 << false;
+    QTest::newRow("left, ledge") << true << ledge << 1 << 0 << false;
+    QTest::newRow("right, foot") << true << QPoint(600, 410) << 3 << 0 << false;
+    QTest::newRow("left with Shift") << true << board << 1 << ShiftKey << false;
+    QTest::newRow("right with Ctrl") << true << ledge << 3 << ControlKey << false;
+    QTest::newRow("left, right after a click") << true << board << 1 << 0 << true;
+    QTest::newRow("right, right after a click") << true << board << 3 << 0 << true;
+    QTest::newRow("left, no window manager") << false << board << 1 << 0 << false;
+    QTest::newRow("right, no window manager") << false << ledge << 3 << 0 << false;
+}
+
+void tst_WindowMove::backgroundDragMovesTheWindow()
+{
+    QFETCH(bool, windowManager);
+    QFETCH(QPoint, from);
+    QFETCH(int, button);
+    QFETCH(int, key);
+    QFETCH(bool, clickFirst);
+
+    DesktopFixture desktop;
+    DesktopFixture::Options options;
+    options.windowManager = windowManager;
+    QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
+    const QRect screen(QPoint(0, 0), options.screenSize);
+    desktop.createBackdrop(screen, 0x808080);
+    const QRect before = desktop.windowGeometry();
+    const QPoint delta(120, 70);
+
+    if (key)
+        desktop.pressKey(key);
+    if (clickFirst)
+        desktop.click(before.topLeft() + from, button);
+    desktop.drag(before.topLeft() + from, before.topLeft() + from + delta, button);
+    if (key)
+        desktop.releaseKey(key);
+    desktop.settle(300);
+    QCOMPARE(desktop.windowGeometry(), before.translated(delta));
+
+    // It stays where it was left while the pointer wanders off.
+    desktop.moveTo(before.topLeft() + from + delta + QPoint(-200, 150));
+    desktop.settle(200);
+    desktop.moveTo(QPoint(5, 5));
+    desktop.settle(200);
+    QCOMPARE(desktop.windowGeometry(), before.translated(delta));
+
+    // Nothing holds the pointer: a click beside the window reaches the desktop.
+    desktop.click(QPoint(5, 5));
+    QCOMPARE(desktop.backdropPresses(), 1);
+    QCOMPARE(desktop.windowGeometry(), before.translated(delta));
+
+    // And the window takes its next click as ever: play.
+    const QRect after = desktop.windowGeometry();
+    QVERIFY(whitePixels(desktop.captureWindow(), PlayLabel) > 30);
+    desktop.click(after.topLeft() + PlayLabel.center());
+    QVERIFY(DesktopFixture::waitUntil(
+        [&] { return whitePixels(desktop.captureWindow(), PlayLabel) == 0; }, 5000));
+    QVERIFY(whitePixels(desktop.captureWindow(), ProblemText) > 200);
+    QCOMPARE(desktop.windowGeometry(), after);
+}
+
+void tst_WindowMove::pressesOnControlsNeverMoveIt_data()
+{
+    QTest::addColumn<bool>("quizScreen");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<int>("button");
+    QTest::newRow("title, left") << false << QPoint(80, 90) << 1;
+    QTest::newRow("title, right") << false << QPoint(500, 80) << 3;
+    QTest::newRow("subtitle") << false << QPoint(348, 138) << 1;
+    QTest::newRow("play") << false << QPoint(293, 194) << 1;
+    QTest::newRow("play, right") << false << QPoint(293, 194) << 3;
+    QTest::newRow("exit") << false << QPoint(406, 194) << 1;
+    QTest::newRow("problem text") << true << QPoint(348, 56) << 1;
+    QTest::newRow("problem text, middle") << true << QPoint(100, 30) << 2;
+    QTest::newRow("pad") << true << QPoint(300, 250) << 1;
+    QTest::newRow("pad, right") << true << QPoint(300, 250) << 3;
+    QTest::newRow("toolbar between items") << true << QPoint(530, 320) << 1;
+    QTest::newRow("disabled next hotspot") << true << QPoint(504, 324) << 1;
+    QTest::newRow("answer hotspot, right") << true << QPoint(576, 324) << 3;
+}
+
+void tst_WindowMove::pressesOnControlsNeverMoveIt()
+{
+    QFETCH(bool, quizScreen);
+    QFETCH(QPoint, from);
+    QFETCH(int, button);
+
+    DesktopFixture desktop;
+    QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
+    const QRect before = desktop.windowGeometry();
+    if (quizScreen) {
+        desktop.click(before.topLeft() + PlayLabel.center());
+        QVERIFY(DesktopFixture::waitUntil(
+            [&] { return whitePixels(desktop.captureWindow(), ProblemText) > 200; }, 5000));
+    }
+    // Away from the control, so that letting go there clicks nothing.
+    desktop.drag(before.topLeft() + from, before.topLeft() + from + QPoint(-40, 60), button);
+    desktop.settle(300);
+    QCOMPARE(desktop.windowGeometry(), before);
+    QCOMPARE(desktop.process()->state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(tst_WindowMove)
+#include "tst_windowmove.moc"
