@@ -3,6 +3,7 @@
 // backend: a mask there only says where input lands, so what shows outside
 // the board's silhouette is up to the program's own transparency.
 #include "outline.h"
+#include "outlinecompare.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr QRgb Backdrop = 0xffff00ff;
+
 
 void stop(std::unique_ptr<QProcess> &process)
 {
@@ -69,7 +71,7 @@ public:
         m_weston->start(QStringLiteral("weston"),
                         {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
                          QStringLiteral("--shell=desktop-shell.so"), QStringLiteral("--socket=") + Socket,
-                         QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
+                         QStringLiteral("--width=1280"), QStringLiteral("--height=900"),
                          QStringLiteral("--config=") + config.fileName(), QStringLiteral("--debug")});
         if (!m_weston->waitForStarted(5000)) {
             *error = QStringLiteral("weston did not start: ") + m_weston->errorString();
@@ -87,10 +89,12 @@ public:
         return true;
     }
 
-    bool launch(QString *error)
+    bool launch(const QStringList &extraEnvironment, QString *error)
     {
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        for (const QString &entry : extraEnvironment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
         m_client = std::make_unique<QProcess>();
         m_client->setProcessEnvironment(env);
         m_client->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -146,6 +150,7 @@ private:
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
         env.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+        env.remove(QStringLiteral("QT_FONT_DPI"));
         return env;
     }
 
@@ -168,15 +173,40 @@ class tst_WaylandShape : public QObject
     Q_OBJECT
 
 private slots:
+    void desktopShowsOutsideTheSilhouette_data();
     void desktopShowsOutsideTheSilhouette();
 };
 
+void tst_WaylandShape::desktopShowsOutsideTheSilhouette_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("exact");
+    // Weston's outputs have whole scales only: other resolutions come from
+    // the toolkit, scaling a 96-dpi window (which may differ by a pixel
+    // where the outline steps), or with its scaling off, from the
+    // resolution it is told.
+    QTest::newRow("96 dpi") << 96 << QStringList() << true;
+    QTest::newRow("120 dpi") << 120 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.25")} << false;
+    QTest::newRow("144 dpi") << 144 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.5")} << false;
+    QTest::newRow("120 dpi, no toolkit scaling")
+        << 120 << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"), QStringLiteral("QT_FONT_DPI=120")}
+        << true;
+    QTest::newRow("144 dpi, no toolkit scaling")
+        << 144 << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"), QStringLiteral("QT_FONT_DPI=144")}
+        << true;
+}
+
 void tst_WaylandShape::desktopShowsOutsideTheSilhouette()
 {
+    QFETCH(int, dpi);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, exact);
+
     Weston weston;
     QString error;
     QVERIFY2(weston.start(&error), qPrintable(error));
-    QVERIFY2(weston.launch(&error), qPrintable(error));
+    QVERIFY2(weston.launch(environment, &error), qPrintable(error));
 
     // The compositor places the window; find it by what covers the desktop,
     // and wait until two shots in a row agree, so the window is fully painted.
@@ -197,24 +227,28 @@ void tst_WaylandShape::desktopShowsOutsideTheSilhouette()
     QVERIFY2(shown, "the window never showed");
     QCOMPARE(weston.client()->state(), QProcess::Running);
 
-    const QRegion outline = Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, 15.0, 15.0);
-    QCOMPARE(covered.size(), outline.boundingRect().size());
-    const QPoint origin = covered.topLeft() - outline.boundingRect().topLeft();
-    const QRect window(origin, QSize(676, 420));
+    const double twipsPerPixel = 1440.0 / dpi;
+    const QSize windowSize(qRound(10140 / twipsPerPixel), qRound(6300 / twipsPerPixel));
+    const QRegion outline = Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, twipsPerPixel, twipsPerPixel);
+    // The ledge's right end and the feet's bottom stand on the window's edges.
+    const QPoint origin = covered.bottomRight() + QPoint(1, 1) - QPoint(windowSize.width(), windowSize.height());
+    const QRect window(origin, windowSize);
     QVERIFY(shot.rect().contains(window));
+    QVERIFY2(window.contains(covered), "the window covers more than its own area");
 
-    int hidden = 0;
-    int showing = 0;
+    // What the window paints, run by run, in its own pixels.
+    QRegion painted;
     for (int y = window.top(); y <= window.bottom(); ++y)
-        for (int x = window.left(); x <= window.right(); ++x) {
-            const bool desktop = shot.pixel(x, y) == Backdrop;
-            if (outline.contains(QPoint(x, y) - origin))
-                hidden += desktop;
-            else
-                showing += !desktop;
+        for (int x = window.left(); x <= window.right();) {
+            int end = x;
+            while (end <= window.right() && shot.pixel(end, y) != Backdrop)
+                ++end;
+            if (end > x)
+                painted += QRect(x - origin.x(), y - origin.y(), end - x, 1);
+            x = end + 1;
         }
-    QCOMPARE(hidden, 0);
-    QCOMPARE(showing, 0);
+    const QString difference = outlineDifference(painted, outline, exact);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_GUILESS_MAIN(tst_WaylandShape)

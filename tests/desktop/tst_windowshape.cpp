@@ -3,6 +3,7 @@
 // extension reports it, what shows through it and where presses land.
 #include "desktopfixture.h"
 #include "outline.h"
+#include "outlinecompare.h"
 
 #include <QRegion>
 #include <QTest>
@@ -17,19 +18,6 @@ QRegion regionOf(const QList<QRect> &rectangles)
     for (const QRect &rect : rectangles)
         region += rect;
     return region;
-}
-
-// The pixels within one pixel of the region's boundary, on either side.
-QRegion boundaryBand(const QRegion &region)
-{
-    QRegion grown = region;
-    QRegion shrunk = region;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            grown += region.translated(dx, dy);
-            shrunk &= region.translated(dx, dy);
-        }
-    return grown - shrunk;
 }
 
 } // namespace
@@ -88,17 +76,8 @@ void tst_WindowShape::shapeIsTheOutline()
     QCOMPARE(shape.boundingRect(), outline.boundingRect());
     QCOMPARE(shape.boundingRect().right(), windowSize.width() - 1);
     QCOMPARE(shape.boundingRect().bottom(), windowSize.height() - 1);
-    if (exact) {
-        QCOMPARE(shape, outline);
-    } else {
-        // Off by at most a pixel along the outline, and nowhere else: no
-        // gaps across the board, no holes in the stand.
-        const QRegion stray = (shape ^ outline) - boundaryBand(outline);
-        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("%1 stray rectangles, first at %2,%3")
-                                                 .arg(stray.rectCount())
-                                                 .arg(stray.boundingRect().x())
-                                                 .arg(stray.boundingRect().y())));
-    }
+    const QString difference = outlineDifference(shape, outline, exact);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void tst_WindowShape::desktopShowsOutsideTheShape_data()
