@@ -2,13 +2,16 @@
 # make run   builds Cifrelia and starts it
 # make test  builds it and runs the whole test suite
 # make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
+# make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 SANITIZE_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
+BENCH_ROUNDS ?= 15
 
-.PHONY: all deps configure build run test package sanitize clean
+.PHONY: all deps configure build run test package sanitize bench clean
 
 all: build
 
@@ -40,5 +43,12 @@ sanitize: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	ctest --test-dir $(SANITIZE_BUILD) -L "logic|widget" --output-on-failure -j $(JOBS)
 
+# Start-up, memory and drawing figures, each measured against its floor in
+# the same run. Reports only: no figure fails the build.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cifrelia_bench
+	bench/run $(BENCH_BUILD) $(BENCH_ROUNDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
