@@ -215,9 +215,17 @@ void BM_Floor(benchmark::State &state)
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 
-// Two parts of a pad move, for the breakdown: a move that the pad receives
-// but draws nothing for (the right button held too), and the repaint of an
-// area the size of a segment's through the event loop, with nothing drawn.
+// Parts of a pad move, for the breakdown: a pass of the event loop with
+// nothing to do, a move that the pad receives but draws nothing for (the
+// right button held too), and the repaint of an area the size of a
+// segment's through the event loop, with nothing drawn.
+void BM_EventLoop(benchmark::State &state)
+{
+    for (auto _ : state)
+        QCoreApplication::processEvents();
+}
+BENCHMARK(BM_EventLoop)->Unit(benchmark::kMicrosecond);
+
 void BM_PadDelivery(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -245,6 +253,8 @@ BENCHMARK(BM_PadRepaint)->Unit(benchmark::kMicrosecond);
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
+    Reporter() : ConsoleReporter(OO_None) {}
+
     std::map<std::string, double> medianMicroseconds;
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -288,6 +298,7 @@ int main(int argc, char *argv[])
     const double floor = reporter.medianMicroseconds["BM_Floor"];
     const double delivery = reporter.medianMicroseconds["BM_PadDelivery"];
     const double repaint = reporter.medianMicroseconds["BM_PadRepaint"];
+    const double loop = reporter.medianMicroseconds["BM_EventLoop"];
 
     // What a move repaints: one pass over the whole path, counted. The
     // moves that drew nothing left the pen behind; one move catches up.
@@ -325,8 +336,9 @@ int main(int argc, char *argv[])
     std::printf("  one move event: delivered, drawn, repainted   %8.2f us\n", pad);
     std::printf("  floor: segment into a QImage, area copied     %8.2f us\n", floor);
     std::printf("  ratio                                         %8.2f    goal <= 1.5\n", pad / floor);
-    std::printf("  of a move: delivered, nothing drawn           %8.2f us\n", delivery);
-    std::printf("  of a move: segment's area repainted alone     %8.2f us\n", repaint);
+    std::printf("  of it: an event-loop pass with nothing to do  %8.2f us\n", loop);
+    std::printf("  of it: delivered, nothing drawn (with a pass) %8.2f us\n", delivery);
+    std::printf("  of it: the area repainted alone (with a pass) %8.2f us\n", repaint);
     std::printf("  pad pixels repainted per move                 %8.1f\n", double(padPixels) / moves);
     std::printf("  segment's box widened by the pen, per move    %8.1f    repainted beyond it: %lld px in all\n",
                 double(allowedPixels) / moves, static_cast<long long>(beyond));
