@@ -106,9 +106,10 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
     const QRect after = desktop.windowGeometry();
     QVERIFY(whitePixels(desktop.captureWindow(), PlayLabel) > 30);
     desktop.click(after.topLeft() + PlayLabel.center());
-    QVERIFY(DesktopFixture::waitUntil(
-        [&] { return whitePixels(desktop.captureWindow(), PlayLabel) == 0; }, 5000));
-    QVERIFY(whitePixels(desktop.captureWindow(), ProblemText) > 200);
+    QVERIFY2(DesktopFixture::waitUntil([&] {
+        const QImage shown = desktop.captureWindow();
+        return whitePixels(shown, PlayLabel) == 0 && whitePixels(shown, ProblemText) > 200;
+    }, 5000), "the click did not play");
     QCOMPARE(desktop.windowGeometry(), after);
 }
 
