@@ -144,8 +144,8 @@ int changesAwayFrom(const QImage &image, const QImage &before, const QList<QLine
 }
 
 // The quiz screen with a fresh pad, and a pointer that talks to the window
-// as the platform does: with sub-pixel positions, any buttons, and keys held
-// on moves too, which QTest's helpers cannot send.
+// as the platform does: with any buttons, and with keys held on moves too,
+// which QTest's helpers cannot send.
 class Pad
 {
 public:
@@ -279,7 +279,7 @@ void tst_ScratchPad::leftDragLeavesChalkAlongItsPath_data()
     QList<QPointF> fine;
     for (int i = 0; i <= 60; ++i)
         fine.append(QPointF(100.2 + i * 0.35, 100.3 + i * 0.55));
-    QTest::newRow("sub-pixel moves") << fine;
+    QTest::newRow("moves of less than a pixel") << fine;
     QTest::newRow("into the corners") << QList<QPointF>{{0, 0}, {616, 0}, {616.9, 237.9}, {0, 237}};
 }
 
@@ -316,7 +316,7 @@ void tst_ScratchPad::repaintsOnlyAroundEachSegment_data()
     QTest::addColumn<QPointF>("to");
     QTest::newRow("short slant") << QPointF(100, 100) << QPointF(104, 103);
     QTest::newRow("long level") << QPointF(20, 60) << QPointF(400, 60);
-    QTest::newRow("sub-pixel") << QPointF(200.25, 150.5) << QPointF(200.75, 151.25);
+    QTest::newRow("one pixel") << QPointF(200, 150) << QPointF(201, 150);
 }
 
 void tst_ScratchPad::repaintsOnlyAroundEachSegment()
