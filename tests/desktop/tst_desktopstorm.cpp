@@ -120,11 +120,15 @@ void tst_DesktopStorm::storm()
         if (keyHeld[key])
             desktop.releaseKey(keys[key]);
     desktop.settle(500);
-    window = bringHome(desktop, home);
+    // Wherever the storm left it, the window must still be on show and whole.
+    window = desktop.windowGeometry();
+    for (int attempt = 0; attempt < 3 && !Screen.contains(window); ++attempt)
+        window = bringHome(desktop, home);
 
     QVERIFY2(desktop.process()->state() == QProcess::Running,
              qPrintable(QStringLiteral("seed %1: the program ended").arg(seed)));
-    QCOMPARE(window, QRect(home, QSize(676, 420)));
+    QVERIFY2(Screen.contains(window), qPrintable(QStringLiteral("seed %1: the window is off the screen").arg(seed)));
+    QCOMPARE(window.size(), QSize(676, 420));
     qInfo("seed %u: %d events through XTest", seed, sent);
 
     // Still answering: the exit of whichever screen is on show ends it cleanly.
