@@ -62,6 +62,18 @@ bool DesktopFixture::waitUntil(const std::function<bool()> &condition, int timeo
     }
 }
 
+int DesktopFixture::whitePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+        }
+    return count;
+}
+
 bool DesktopFixture::start(const Options &options)
 {
     m_dpi = options.dpi;

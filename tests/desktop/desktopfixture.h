@@ -77,6 +77,9 @@ public:
     // The window's bounding shape (X Shape extension), in window coordinates.
     QList<QRect> shapeRectangles() const;
 
+    // How many pixels of an area are white, as text and chalk are drawn.
+    static int whitePixels(const QImage &image, const QRect &area);
+
     // Polls until the condition holds; false on timeout.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 

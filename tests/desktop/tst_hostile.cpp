@@ -9,18 +9,6 @@
 
 namespace {
 
-int whitePixels(const QImage &image, const QRect &area)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
-        }
-    return count;
-}
-
 // The machine's own fontconfig set-up, rendering options included, with
 // every Comic font of any kind taken out.
 QString writeFontConfigWithoutComic(const QTemporaryDir &dir)
@@ -103,7 +91,7 @@ void tst_Hostile::withoutAnyComicFont()
                  qPrintable(error));
     }
     // The program carries its font: the same pixels either way, wrapping included.
-    QVERIFY(whitePixels(bare.problem, QRect(48, 16, 601, 81)) > 200);
+    QVERIFY(DesktopFixture::whitePixels(bare.problem, QRect(48, 16, 601, 81)) > 200);
     QCOMPARE(bare.start, usual.start);
     QCOMPARE(bare.problem, usual.problem);
 }
@@ -138,8 +126,8 @@ void tst_Hostile::unusualResolutions()
     QCOMPARE(screens.size, windowSize);
     const double scale = windowSize.width() / 676.0;
     const QRect problemBand = QRect(QPoint(48, 16) * scale, QSize(601, 81) * scale);
-    QCOMPARE(whitePixels(screens.start, problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)), 0);
-    QVERIFY2(whitePixels(screens.problem, problemBand) > 200, "no problem text after play");
+    QCOMPARE(DesktopFixture::whitePixels(screens.start, problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)), 0);
+    QVERIFY2(DesktopFixture::whitePixels(screens.problem, problemBand) > 200, "no problem text after play");
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool isWhite(QRgb pixel)
-{
-    return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
-}
-
 class Session
 {
 public:
@@ -36,13 +31,7 @@ public:
 
     int white(const QRect &design) const
     {
-        const QImage window = m_desktop.captureWindow();
-        const QRect area = scaled(design) & window.rect();
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += isWhite(window.pixel(x, y));
-        return count;
+        return DesktopFixture::whitePixels(m_desktop.captureWindow(), scaled(design));
     }
 
     QImage capture(const QRect &design) const { return m_desktop.captureWindow().copy(scaled(design)); }

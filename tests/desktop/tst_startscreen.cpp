@@ -5,22 +5,6 @@
 
 #include <QTest>
 
-namespace {
-
-int whitePixels(const QImage &image, const QRect &area)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (qRed(image.pixel(x, y)) > 220 && qGreen(image.pixel(x, y)) > 220 &&
-                qBlue(image.pixel(x, y)) > 220)
-                ++count;
-    return count;
-}
-
-} // namespace
-
 class tst_StartScreen : public QObject
 {
     Q_OBJECT
@@ -69,7 +53,7 @@ void tst_StartScreen::showsItsFourLabels()
     QFETCH(bool, hasText);
     const QImage window = m_desktop->captureWindow();
     QCOMPARE(window.size(), QSize(676, 420));
-    const int white = whitePixels(window, area);
+    const int white = DesktopFixture::whitePixels(window, area);
     if (hasText)
         QVERIFY2(white > 30, qPrintable(QString::number(white)));
     else

@@ -7,18 +7,6 @@
 
 namespace {
 
-int whitePixels(const QImage &image, const QRect &area)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (qRed(image.pixel(x, y)) > 220 && qGreen(image.pixel(x, y)) > 220 &&
-                qBlue(image.pixel(x, y)) > 220)
-                ++count;
-    return count;
-}
-
 // Window pixels at 96 dpi.
 const QRect PlayLabel(248, 175, 91, 38);
 const QRect ProblemText(48, 16, 601, 81);
@@ -104,11 +92,11 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // And the window takes its next click as ever: play.
     const QRect after = desktop.windowGeometry();
-    QVERIFY(whitePixels(desktop.captureWindow(), PlayLabel) > 30);
+    QVERIFY(DesktopFixture::whitePixels(desktop.captureWindow(), PlayLabel) > 30);
     desktop.click(after.topLeft() + PlayLabel.center());
     QVERIFY2(DesktopFixture::waitUntil([&] {
         const QImage shown = desktop.captureWindow();
-        return whitePixels(shown, PlayLabel) == 0 && whitePixels(shown, ProblemText) > 200;
+        return DesktopFixture::whitePixels(shown, PlayLabel) == 0 && DesktopFixture::whitePixels(shown, ProblemText) > 200;
     }, 5000), "the click did not play");
     QCOMPARE(desktop.windowGeometry(), after);
 }
@@ -146,7 +134,7 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     if (quizScreen) {
         desktop.click(before.topLeft() + PlayLabel.center());
         QVERIFY(DesktopFixture::waitUntil(
-            [&] { return whitePixels(desktop.captureWindow(), ProblemText) > 200; }, 5000));
+            [&] { return DesktopFixture::whitePixels(desktop.captureWindow(), ProblemText) > 200; }, 5000));
     }
     // Away from the control, so that letting go there clicks nothing.
     desktop.drag(before.topLeft() + from, before.topLeft() + from + QPoint(-40, 60), button);
