@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up on a real X server: time to the first frame and peak resident
-// memory of Cifrelia against a bare Qt Widgets window, and Cifrelia's start
-// phase by phase.
+// memory of Cifrelia against two floors, a bare Qt Widgets window and the
+// same window showing one line of text, and Cifrelia's start phase by phase.
 //
 // The bench starts its own Xvfb with a black root window and asks the
 // server, through the DAMAGE extension, to report every drawing on the
@@ -14,7 +14,7 @@
 // (VmHWM, what /usr/bin/time reports as maximum resident set size), read
 // once the window has settled after its first frame.
 //
-// Usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW START_PHASES
+// Usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW START_PHASES
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -395,8 +395,8 @@ int main(int argc, char *argv[])
         else
             programs.push_back(arg);
     }
-    if (programs.size() != 3)
-        fail("usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW START_PHASES");
+    if (programs.size() != 4)
+        fail("usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW START_PHASES");
     signal(SIGPIPE, SIG_IGN);
     char dir[] = "/tmp/cifrelia-startbench-XXXXXX";
     if (!mkdtemp(dir))
@@ -408,10 +408,12 @@ int main(int argc, char *argv[])
     // memory; then the rounds, each in the other order than the one before.
     for (const auto &program : programs)
         runOnce(*server, program);
-    std::vector<Run> results[3];
+    constexpr int Programs = 4;
+    constexpr int Phases = 3;
+    std::vector<Run> results[Programs];
     for (int round = 0; round < rounds; ++round)
-        for (int k = 0; k < 3; ++k) {
-            const int which = round % 2 ? 2 - k : k;
+        for (int k = 0; k < Programs; ++k) {
+            const int which = round % 2 ? Programs - 1 - k : k;
             results[which].push_back(runOnce(*server, programs[which]));
         }
 
@@ -423,17 +425,22 @@ int main(int argc, char *argv[])
     };
     const double frameApp = medianOf(0, [](const Run &r) { return r.firstFrameMs; });
     const double frameBare = medianOf(1, [](const Run &r) { return r.firstFrameMs; });
+    const double frameText = medianOf(2, [](const Run &r) { return r.firstFrameMs; });
     const double memApp = medianOf(0, [](const Run &r) { return r.peakMiB; });
     const double memBare = medianOf(1, [](const Run &r) { return r.peakMiB; });
+    const double memText = medianOf(2, [](const Run &r) { return r.peakMiB; });
 
     std::printf("Start-up (Xvfb %dx%dx24 at 96 dpi, no window manager; %ld cores, %s;\n"
                 "medians of %d interleaved runs of each program)\n",
                 ScreenWidth, ScreenHeight, sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), rounds);
-    std::printf("                                   cifrelia   bare window   ratio   goal\n");
-    std::printf("  time to first frame            %8.1f ms   %8.1f ms   %5.2f   <= 1.2\n", frameApp, frameBare,
-                frameApp / frameBare);
-    std::printf("  peak resident memory           %7.1f MiB  %7.1f MiB   %5.2f   <= 1.3\n", memApp, memBare,
-                memApp / memBare);
+    std::printf("                           cifrelia   bare window   ratio   goal     window with text   ratio\n");
+    std::printf("  time to first frame    %8.1f ms   %8.1f ms   %5.2f   <= 1.2   %8.1f ms        %5.2f\n", frameApp,
+                frameBare, frameApp / frameBare, frameText, frameApp / frameText);
+    std::printf("  peak resident memory   %7.1f MiB  %7.1f MiB   %5.2f   <= 1.3   %7.1f MiB        %5.2f\n", memApp,
+                memBare, memApp / memBare, memText, memApp / memText);
+    std::printf("  one line of text costs the bare window %.1f ms and %.1f MiB more: the system's font\n"
+                "  database, one font at one size, its glyphs\n",
+                frameText - frameBare, memText - memBare);
 
     // The phases: each the median of its own duration over the runs.
     struct Phase
@@ -456,7 +463,7 @@ int main(int argc, char *argv[])
     std::printf("\nWhere start-up time goes (Cifrelia's start sequence with each phase taken alone)\n");
     for (const Phase &phase : phases) {
         std::vector<double> values;
-        for (const Run &run : results[2]) {
+        for (const Run &run : results[Phases]) {
             auto at = [&](const std::string &name) -> std::optional<std::int64_t> {
                 if (name == "start")
                     return run.started;
@@ -483,7 +490,7 @@ int main(int argc, char *argv[])
     // costs next to nothing).
     std::map<std::string, std::vector<double>> loads, decodes;
     std::map<std::string, std::string> sizes;
-    for (const Run &run : results[2])
+    for (const Run &run : results[Phases])
         for (const auto &[name, picture] : run.pictures) {
             loads[name].push_back(picture.loadMs);
             decodes[name].push_back(picture.decodeMs);

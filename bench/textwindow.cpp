@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The floor for start-up of a program that shows text: the bare window
+// again, with one line of text in the toolkit's default font drawn over its
+// flat colour. Over the bare window it pays what any Qt program pays to
+// show a word: the system's font database read through fontconfig, one
+// font opened at one size, and its glyphs drawn.
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class TextWindow : public QWidget
+{
+public:
+    TextWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setWindowTitle(QStringLiteral("Text"));
+        setFixedSize(676, 420);
+        move(62, 90);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x31, 0x63, 0x63));
+        QFont font = painter.font();
+        font.setPointSize(20);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("¡Piensa y calcula!"));
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TextWindow window;
+    window.show();
+    return QApplication::exec();
+}
