@@ -327,8 +327,7 @@ struct Run
     struct Picture
     {
         std::string size;
-        double loadMs = 0;
-        double decodeMs = 0;
+        double readyMs = 0;
     };
     std::map<std::string, Picture> pictures;
     std::int64_t started = 0;
@@ -360,11 +359,11 @@ Run runOnce(XServer &server, const std::string &program)
         char name[64];
         long long at = 0;
         char size[32];
-        long long load = 0, decode = 0;
+        long long ready = 0;
         if (std::sscanf(line.c_str(), "phase %63s %lld", name, &at) == 2)
             run.phases[name] = at;
-        else if (std::sscanf(line.c_str(), "picture %63s %31s %lld %lld", name, size, &load, &decode) == 4)
-            run.pictures[name] = {size, double(load) / 1e6, double(decode) / 1e6};
+        else if (std::sscanf(line.c_str(), "picture %63s %31s %lld", name, size, &ready) == 3)
+            run.pictures[name] = {size, double(ready) / 1e6};
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -485,27 +484,20 @@ int main(int argc, char *argv[])
     }
     std::printf("  (cifrelia itself, as above: %.1f ms)\n", frameApp);
 
-    // Pictures: what a fresh decode of each costs, and whether the window had
-    // loaded it by its first frame (a load through the pixmap cache then
-    // costs next to nothing).
-    std::map<std::string, std::vector<double>> loads, decodes;
+    // Pictures: what making each ready to paint from its stored pixels
+    // costs, as the window does.
+    std::map<std::string, std::vector<double>> readies;
     std::map<std::string, std::string> sizes;
     for (const Run &run : results[Phases])
         for (const auto &[name, picture] : run.pictures) {
-            loads[name].push_back(picture.loadMs);
-            decodes[name].push_back(picture.decodeMs);
+            readies[name].push_back(picture.readyMs);
             sizes[name] = picture.size;
         }
-    if (!decodes.empty()) {
-        std::printf("\nPictures in the resources, timed after the first frame (warm)\n");
-        std::printf("  %-16s %-9s %9s   %s\n", "", "pixels", "decode", "loaded by the first frame");
-        for (const auto &[name, values] : decodes) {
-            const double decode = median(values);
-            const double load = median(loads[name]);
-            // Too small to tell a cached load from a decode.
-            const char *loaded = decode < 0.2 ? "-" : load < decode / 2 ? "yes" : "no";
-            std::printf("  %-16s %-9s %6.2f ms   %s\n", name.c_str(), sizes[name].c_str(), decode, loaded);
-        }
+    if (!readies.empty()) {
+        std::printf("\nPictures, pointers and icon made ready from the stored pixels, after the first frame\n");
+        std::printf("  %-16s %-9s %9s\n", "", "pixels", "ready in");
+        for (const auto &[name, values] : readies)
+            std::printf("  %-16s %-9s %6.3f ms\n", name.c_str(), sizes[name].c_str(), median(values));
     }
     std::fflush(stdout);
     server.reset();

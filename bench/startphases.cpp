@@ -5,20 +5,16 @@
 // "phase <name> <CLOCK_MONOTONIC ns>"; the start-up bench adds the moment it
 // started the process and the moment the first frame reached the X server.
 //
-// Once the first frame is out, it times each picture of the resources: a
-// load through QPixmap, which is quick when the window had already loaded
-// it, and a fresh decode, as "picture <name> <width>x<height> <load ns>
-// <decode ns>".
+// Once the first frame is out, it times how long each picture, pointer and
+// the icon take to be made ready from the pixels stored in the program, as
+// the window makes them: "picture <name> <width>x<height> <ns>".
+#include "artwork.h"
 #include "comicfont.h"
 #include "form1.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFontDatabase>
-#include <QImage>
-#include <QPixmap>
 #include <QTimer>
 #include <QWindow>
 
@@ -35,24 +31,29 @@ void mark(const char *phase)
     std::fflush(stdout);
 }
 
+// Times make(), which returns the size of what it made ready.
+template <typename Make>
+void timePicture(const char *name, Make make)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QSize size = make();
+    const qint64 elapsed = timer.nsecsElapsed();
+    std::printf("picture %s %dx%d %lld\n", name, size.width(), size.height(), static_cast<long long>(elapsed));
+}
+
 void timePictures()
 {
-    QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.png"), QStringLiteral("*.xpm")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.startsWith(QLatin1String(":/qt-project.org")))
-            continue;
-        QElapsedTimer timer;
-        timer.start();
-        const QPixmap loaded(path);
-        const qint64 load = timer.nsecsElapsed();
-        timer.restart();
-        const QImage decoded(path);
-        const qint64 decode = timer.nsecsElapsed();
-        std::printf("picture %s %dx%d %lld %lld\n", qPrintable(QFileInfo(path).fileName()), decoded.width(),
-                    decoded.height(), static_cast<long long>(load), static_cast<long long>(decode));
-    }
+    // At 96 dpi, as the bench's X server has it: 15 twips per pixel.
+    const auto picture = [](Artwork::Picture which) {
+        return [which] { return Artwork::picture(which, 15.0, 15.0, 1.0).size(); };
+    };
+    timePicture("board", picture(Artwork::Picture::Board));
+    timePicture("toolbar", picture(Artwork::Picture::Toolbar));
+    timePicture("pad", picture(Artwork::Picture::Pad));
+    timePicture("hand", [] { return Artwork::handCursor().pixmap().size(); });
+    timePicture("chalk", [] { return Artwork::chalkCursor().pixmap().size(); });
+    timePicture("icon", [] { return Artwork::windowIcon().pixmap(QSize(32, 32)).size(); });
     std::fflush(stdout);
 }
 

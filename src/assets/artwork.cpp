@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "artwork.h"
 
+#include "storedimage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,31 +23,40 @@ double designFactor(double twipsPerPixel)
                                                                 : 1.0;
 }
 
-QCursor pointer(const QString &path)
+// The stored pixels themselves, not a copy; the image is read-only, and any
+// change to it would be made on a copy of its own.
+QImage imageOf(const StoredImage &stored)
 {
-    QPixmap pixmap(path);
+    return QImage(reinterpret_cast<const uchar *>(stored.pixels), stored.width, stored.height,
+                  qsizetype(stored.width) * 4,
+                  stored.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+}
+
+const StoredImage &storedPicture(Artwork::Picture picture)
+{
+    switch (picture) {
+    case Artwork::Picture::Board:
+        return StoredImages::Board;
+    case Artwork::Picture::Toolbar:
+        return StoredImages::Toolbar;
+    case Artwork::Picture::Pad:
+        return StoredImages::Pad;
+    }
+    return StoredImages::Board;
+}
+
+QCursor pointer(const StoredImage &stored)
+{
+    QPixmap pixmap = QPixmap::fromImage(imageOf(stored));
     pixmap.setDevicePixelRatio(1.0);
     return QCursor(pixmap, PointerHotSpot, PointerHotSpot);
 }
 
 } // namespace
 
-QString Artwork::path(Picture picture)
-{
-    switch (picture) {
-    case Picture::Board:
-        return QStringLiteral(":/artwork/board.png");
-    case Picture::Toolbar:
-        return QStringLiteral(":/artwork/toolbar.png");
-    case Picture::Pad:
-        return QStringLiteral(":/artwork/pad.png");
-    }
-    return QString();
-}
-
 QImage Artwork::image(Picture picture)
 {
-    return QImage(path(picture));
+    return imageOf(storedPicture(picture));
 }
 
 QPixmap Artwork::picture(Picture picture, double twipsPerPixelX, double twipsPerPixelY,
@@ -58,7 +69,7 @@ QPixmap Artwork::picture(Picture picture, double twipsPerPixelX, double twipsPer
     // At the design resolution on a whole device pixel ratio the painter's
     // own enlargement is already block by block: nothing to do.
     if (factorX == 1.0 && factorY == 1.0 && isWhole(ratio))
-        return QPixmap(path(picture));
+        return QPixmap::fromImage(image(picture));
 
     QPixmap pixmap = QPixmap::fromImage(scaled(image(picture), factorX * ratio, factorY * ratio));
     pixmap.setDevicePixelRatio(ratio);
@@ -89,17 +100,32 @@ QImage Artwork::scaled(const QImage &image, double factorX, double factorY)
     return blocks.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage Artwork::handImage()
+{
+    return imageOf(StoredImages::Hand);
+}
+
+QImage Artwork::chalkImage()
+{
+    return imageOf(StoredImages::Chalk);
+}
+
+QImage Artwork::iconImage()
+{
+    return imageOf(StoredImages::Icon);
+}
+
 QCursor Artwork::handCursor()
 {
-    return pointer(QStringLiteral(":/artwork/hand.png"));
+    return pointer(StoredImages::Hand);
 }
 
 QCursor Artwork::chalkCursor()
 {
-    return pointer(QStringLiteral(":/artwork/chalk.png"));
+    return pointer(StoredImages::Chalk);
 }
 
 QIcon Artwork::windowIcon()
 {
-    return QIcon(QStringLiteral(":/artwork/icon.png"));
+    return QIcon(QPixmap::fromImage(iconImage()));
 }

@@ -5,25 +5,23 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QString>
 
 // The pictures, pointers and window icon that the build draws into the
-// resources. The pictures are pixel art drawn for 15 twips per pixel; on
+// program. The pictures are pixel art drawn for 15 twips per pixel; on
 // other screens they are enlarged to keep their size in twips.
 class Artwork
 {
 public:
     enum class Picture { Board, Toolbar, Pad };
 
-    static QString path(Picture picture);
-
-    // The picture as it is stored.
+    // The picture as it is stored: premultiplied ARGB, or plain RGB where
+    // it has no transparent pixel, read straight from the program's file.
     static QImage image(Picture picture);
 
     // The picture for a screen of the given twips per pixel, drawn at its
     // top-left corner it covers its size in twips; rendered for the device
     // pixel ratio, so no further scaling blurs it. At the design resolution
-    // this is the stored picture itself, decoded once and shared.
+    // this is the stored picture itself: no pixel is converted or copied.
     static QPixmap picture(Picture picture, double twipsPerPixelX, double twipsPerPixelY,
                            qreal devicePixelRatio);
 
@@ -31,6 +29,11 @@ public:
     // block, with no new colours; otherwise it is first enlarged by the next
     // whole factor and then smoothed down, so only the pixels' edges soften.
     static QImage scaled(const QImage &image, double factorX, double factorY);
+
+    // The pointers' and the icon's drawings as stored, 32 x 32.
+    static QImage handImage();
+    static QImage chalkImage();
+    static QImage iconImage();
 
     // 32 x 32 pointers at device pixel ratio 1, hot spot (16, 16).
     static QCursor handCursor();

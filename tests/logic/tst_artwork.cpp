@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures, pointers and icon as the build draws them into the
-// resources: sizes, colours, transparent areas, frames, the wood, the
+// program: sizes, colours, transparent areas, frames, the wood, the
 // toolbar's layout, the pointers' drawings, and how they are enlarged.
 #include "artwork.h"
 #include "outline.h"
@@ -34,22 +34,27 @@ const QRect RightLeg = box(568, 355, 584, 403);
 const QRect LeftFoot = box(48, 403, 190, 419);
 const QRect RightFoot = box(505, 403, 647, 419);
 
+QImage plain(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage load(const QString &path)
 {
     QImage image(path);
     if (image.isNull())
         qFatal("cannot read %s", qPrintable(path));
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return plain(image);
 }
 
 QImage board()
 {
-    return load(QStringLiteral(":/artwork/board.png"));
+    return plain(Artwork::image(Artwork::Picture::Board));
 }
 
 QImage toolbar()
 {
-    return load(QStringLiteral(":/artwork/toolbar.png"));
+    return plain(Artwork::image(Artwork::Picture::Toolbar));
 }
 
 bool isOpaque(QRgb pixel)
@@ -142,21 +147,21 @@ private slots:
 
 void tst_Artwork::sizes_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QImage>("image");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("board") << QStringLiteral(":/artwork/board.png") << QSize(686, 424);
-    QTest::newRow("toolbar") << QStringLiteral(":/artwork/toolbar.png") << QSize(169, 26);
-    QTest::newRow("pad") << QStringLiteral(":/artwork/pad.png") << QSize(620, 314);
-    QTest::newRow("icon") << QStringLiteral(":/artwork/icon.png") << QSize(32, 32);
-    QTest::newRow("hand") << QStringLiteral(":/artwork/hand.png") << QSize(32, 32);
-    QTest::newRow("chalk") << QStringLiteral(":/artwork/chalk.png") << QSize(32, 32);
+    QTest::newRow("board") << Artwork::image(Artwork::Picture::Board) << QSize(686, 424);
+    QTest::newRow("toolbar") << Artwork::image(Artwork::Picture::Toolbar) << QSize(169, 26);
+    QTest::newRow("pad") << Artwork::image(Artwork::Picture::Pad) << QSize(620, 314);
+    QTest::newRow("icon") << Artwork::iconImage() << QSize(32, 32);
+    QTest::newRow("hand") << Artwork::handImage() << QSize(32, 32);
+    QTest::newRow("chalk") << Artwork::chalkImage() << QSize(32, 32);
 }
 
 void tst_Artwork::sizes()
 {
-    QFETCH(QString, path);
+    QFETCH(QImage, image);
     QFETCH(QSize, size);
-    QCOMPARE(load(path).size(), size);
+    QCOMPARE(image.size(), size);
 }
 
 void tst_Artwork::boardOpaqueExactlyOnItsParts()
@@ -429,7 +434,7 @@ void tst_Artwork::toolbarItemsStandOnTheLastRow()
 
 void tst_Artwork::padIsBoardColour()
 {
-    const QImage image = load(QStringLiteral(":/artwork/pad.png"));
+    const QImage image = plain(Artwork::image(Artwork::Picture::Pad));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != BoardColour)
@@ -438,25 +443,25 @@ void tst_Artwork::padIsBoardColour()
 
 void tst_Artwork::pointersAndIconMasks_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QImage>("stored");
     QTest::addColumn<QList<QRgb>>("palette");
     QTest::addColumn<bool>("outlined");
-    QTest::newRow("icon") << QStringLiteral(":/artwork/icon.png")
+    QTest::newRow("icon") << Artwork::iconImage()
                           << QList<QRgb>{Black, qRgb(102, 102, 204), qRgb(153, 153, 255),
                                          qRgb(204, 204, 255), qRgb(51, 51, 102)}
                           << true;
-    QTest::newRow("hand") << QStringLiteral(":/artwork/hand.png")
+    QTest::newRow("hand") << Artwork::handImage()
                           << QList<QRgb>{Black, qRgb(255, 226, 177), qRgb(0, 185, 122)} << true;
-    QTest::newRow("chalk") << QStringLiteral(":/artwork/chalk.png")
+    QTest::newRow("chalk") << Artwork::chalkImage()
                            << QList<QRgb>{qRgb(255, 251, 240), qRgb(214, 207, 190)} << false;
 }
 
 void tst_Artwork::pointersAndIconMasks()
 {
-    QFETCH(QString, path);
+    QFETCH(QImage, stored);
     QFETCH(QList<QRgb>, palette);
     QFETCH(bool, outlined);
-    const QImage image = load(path);
+    const QImage image = plain(stored);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
@@ -481,7 +486,7 @@ void tst_Artwork::pointersAndIconMasks()
 
 void tst_Artwork::iconFillsItsSquare()
 {
-    const QImage image = load(QStringLiteral(":/artwork/icon.png"));
+    const QImage image = plain(Artwork::iconImage());
     QRect drawn;
     int opaque = 0;
     QSet<QRgb> colours;
@@ -502,7 +507,7 @@ void tst_Artwork::iconFillsItsSquare()
 
 void tst_Artwork::handDrawing()
 {
-    const QImage image = load(QStringLiteral(":/artwork/hand.png"));
+    const QImage image = plain(Artwork::handImage());
     QRect drawn;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -525,7 +530,7 @@ void tst_Artwork::handDrawing()
 
 void tst_Artwork::chalkTip()
 {
-    const QImage image = load(QStringLiteral(":/artwork/chalk.png"));
+    const QImage image = plain(Artwork::chalkImage());
     QRect drawn;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -566,7 +571,7 @@ void tst_Artwork::iconThemeSizesAreBlockEnlargements_data()
 void tst_Artwork::iconThemeSizesAreBlockEnlargements()
 {
     QFETCH(int, size);
-    const QImage icon = load(QStringLiteral(":/artwork/icon.png"));
+    const QImage icon = plain(Artwork::iconImage());
     const QImage large = load(QDir(QStringLiteral(CIFRELIA_ARTWORK_DIR))
                                   .filePath(QStringLiteral("icon-%1.png").arg(size)));
     QCOMPARE(large.size(), QSize(size, size));

@@ -2,6 +2,7 @@
 // Where the window uses its pictures, pointers and icon: the board behind
 // everything, the strip and the pad picture in their boxes, the hand over
 // the hotspots, the chalk over the pad, the arrow elsewhere.
+#include "artwork.h"
 #include "formdriver.h"
 
 #include <QTest>
@@ -9,12 +10,6 @@
 namespace {
 
 constexpr QRgb BoardColour = qRgb(49, 99, 99);
-
-QImage resource(const char *name)
-{
-    return QImage(QStringLiteral(":/artwork/%1.png").arg(QString::fromLatin1(name)))
-        .convertToFormat(QImage::Format_ARGB32);
-}
 
 QImage plain(const QImage &image)
 {
@@ -38,33 +33,36 @@ private slots:
 void tst_ArtworkWiring::pointers_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("pointer");
+    // The pointer's drawing as the program carries it; none for the arrow.
+    QTest::addColumn<QImage>("pointer");
+    const QImage hand = plain(Artwork::handImage());
+    const QImage chalk = plain(Artwork::chalkImage());
     for (const char *hotspot : {"Label2", "Label4", "Label5", "Label7", "Label10", "Label11"})
-        QTest::newRow(hotspot) << QString::fromLatin1(hotspot) << QStringLiteral("hand");
-    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QStringLiteral("chalk");
-    QTest::newRow("Label9 in the pad") << QStringLiteral("Label9") << QStringLiteral("chalk");
-    QTest::newRow("Label12 in the pad") << QStringLiteral("Label12") << QStringLiteral("chalk");
+        QTest::newRow(hotspot) << QString::fromLatin1(hotspot) << hand;
+    QTest::newRow("Picture1") << QStringLiteral("Picture1") << chalk;
+    QTest::newRow("Label9 in the pad") << QStringLiteral("Label9") << chalk;
+    QTest::newRow("Label12 in the pad") << QStringLiteral("Label12") << chalk;
     for (const char *other : {"Form1", "Label1", "Label3", "Label6", "Picture2"})
-        QTest::newRow(other) << QString::fromLatin1(other) << QString();
+        QTest::newRow(other) << QString::fromLatin1(other) << QImage();
 }
 
 void tst_ArtworkWiring::pointers()
 {
     QFETCH(QString, control);
-    QFETCH(QString, pointer);
+    QFETCH(QImage, pointer);
     FormDriver driver;
     QWidget *widget = control == QLatin1String("Form1") ? &driver.form
                                                         : driver.form.findChild<QWidget *>(control);
     QVERIFY(widget);
     const QCursor cursor = widget->cursor();
-    if (pointer.isEmpty()) {
+    if (pointer.isNull()) {
         QCOMPARE(cursor.shape(), Qt::ArrowCursor);
         return;
     }
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     QCOMPARE(cursor.hotSpot(), QPoint(16, 16));
     QCOMPARE(cursor.pixmap().devicePixelRatio(), 1.0);
-    QCOMPARE(plain(cursor.pixmap().toImage()), resource(pointer.toLatin1().constData()));
+    QCOMPARE(plain(cursor.pixmap().toImage()), pointer);
 }
 
 void tst_ArtworkWiring::windowIcon()
@@ -72,7 +70,7 @@ void tst_ArtworkWiring::windowIcon()
     FormDriver driver;
     const QIcon icon = driver.form.windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
-    QCOMPARE(plain(icon.pixmap(QSize(32, 32)).toImage()), resource("icon"));
+    QCOMPARE(plain(icon.pixmap(QSize(32, 32)).toImage()), plain(Artwork::iconImage()));
 }
 
 void tst_ArtworkWiring::boardBehindEverything()
@@ -83,7 +81,7 @@ void tst_ArtworkWiring::boardBehindEverything()
     for (const char *name : {"Label1", "Label3", "Label4", "Label5"})
         driver.control(name)->hide();
     const QImage shown = plain(driver.form.grab().toImage());
-    const QImage board = resource("board");
+    const QImage board = plain(Artwork::image(Artwork::Picture::Board));
     const QRegion outline = driver.form.mask().isEmpty() ? QRegion(driver.form.rect()) : driver.form.mask();
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
@@ -104,7 +102,7 @@ void tst_ArtworkWiring::quizScreenPictures()
     QVERIFY(toolbar->isVisible() && pad->isVisible());
 
     // The strip fills the toolbar exactly; the pad shows the board colour.
-    QCOMPARE(plain(toolbar->image()), resource("toolbar"));
+    QCOMPARE(plain(toolbar->image()), plain(Artwork::image(Artwork::Picture::Toolbar)));
     const QImage padShown = plain(pad->image());
     for (int y = 0; y < padShown.height(); ++y)
         for (int x = 0; x < padShown.width(); ++x)

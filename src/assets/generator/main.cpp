@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures, pointers and icon into the folder given on
-// the command line. Runs at build time, on the build machine.
+// the command line: as the pixels the program carries (storedimages.cpp),
+// and as PNGs to look at and for the icon theme. Runs at build time, on the
+// build machine.
 #include "boardpicture.h"
 #include "colours.h"
 #include "pixelmap.h"
+#include "pixelsource.h"
 #include "toolbarstrip.h"
 
 #include "chalk.xpm"
@@ -20,15 +23,27 @@
 namespace {
 
 QString outputDir;
+PixelSource program;
+
+[[noreturn]] void cannotWrite(const QString &path)
+{
+    std::fprintf(stderr, "cifrelia_artgen: cannot write %s\n", qPrintable(path));
+    std::exit(EXIT_FAILURE);
+}
 
 void save(const QImage &image, const QString &name)
 {
     const QString path = outputDir + QLatin1Char('/') + name;
-    // Palette PNGs: a fraction of the size, and quick to decode at start.
-    if (!PixelMap::indexed(image).save(path, "PNG")) {
-        std::fprintf(stderr, "cifrelia_artgen: cannot write %s\n", qPrintable(path));
-        std::exit(EXIT_FAILURE);
-    }
+    // Palette PNGs: a fraction of the size.
+    if (!PixelMap::indexed(image).save(path, "PNG"))
+        cannotWrite(path);
+}
+
+// Into the program, and beside it as a PNG.
+void store(const QImage &image, const char *name, const QString &fileName)
+{
+    program.add(name, image);
+    save(image, fileName);
 }
 
 } // namespace
@@ -45,20 +60,24 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 
-    save(BoardPicture::draw(), QStringLiteral("board.png"));
-    save(ToolbarStrip::draw(), QStringLiteral("toolbar.png"));
+    store(BoardPicture::draw(), "Board", QStringLiteral("board.png"));
+    store(ToolbarStrip::draw(), "Toolbar", QStringLiteral("toolbar.png"));
 
     // The pad is a piece of the board, a little larger than the pad itself.
     QImage pad(620, 314, QImage::Format_ARGB32);
     pad.fill(Colours::Board);
-    save(pad, QStringLiteral("pad.png"));
+    store(pad, "Pad", QStringLiteral("pad.png"));
 
     const QImage icon = PixelMap::fromXpm(icon_xpm);
-    save(icon, QStringLiteral("icon.png"));
+    store(icon, "Icon", QStringLiteral("icon.png"));
     for (const int size : {64, 128, 256})
         save(PixelMap::enlarged(icon, size / icon.width()), QStringLiteral("icon-%1.png").arg(size));
 
-    save(PixelMap::fromXpm(hand_xpm), QStringLiteral("hand.png"));
-    save(PixelMap::fromXpm(chalk_xpm), QStringLiteral("chalk.png"));
+    store(PixelMap::fromXpm(hand_xpm), "Hand", QStringLiteral("hand.png"));
+    store(PixelMap::fromXpm(chalk_xpm), "Chalk", QStringLiteral("chalk.png"));
+
+    const QString source = outputDir + QStringLiteral("/storedimages.cpp");
+    if (!program.write(source))
+        cannotWrite(source);
     return EXIT_SUCCESS;
 }
