@@ -183,8 +183,6 @@ void Form1::applyArtwork()
     // The labels inside the pad show the chalk as well: they are part of it.
     Picture1->setCursor(Artwork::chalkCursor());
 
-    Picture1->installEventFilter(this);
-    Picture2->installEventFilter(this);
     applyPictures();
 }
 
@@ -193,13 +191,21 @@ void Form1::applyPictures()
     m_artworkRatio = devicePixelRatioF();
     m_board = Artwork::picture(Artwork::Picture::Board, m_twipsPerPixelX, m_twipsPerPixelY,
                                m_artworkRatio);
-    m_boxPicturesPending = true;
-    if (Picture1->isVisible() || Picture2->isVisible())
+    if (Picture1->isVisible() || Picture2->isVisible()) {
         applyBoxPictures();
+        return;
+    }
+    m_boxPicturesPending = true;
+    Picture1->installEventFilter(this);
+    Picture2->installEventFilter(this);
 }
 
 void Form1::applyBoxPictures()
 {
+    // Every event of the boxes, each move on the pad among them, would pass
+    // through the filter for nothing from now on.
+    Picture1->removeEventFilter(this);
+    Picture2->removeEventFilter(this);
     m_boxPicturesPending = false;
     const auto picture = [this](Artwork::Picture which) {
         return Artwork::picture(which, m_twipsPerPixelX, m_twipsPerPixelY, m_artworkRatio);

@@ -70,7 +70,9 @@ private:
     QPixmap m_board;
     qreal m_artworkRatio = 0.0;
     // The pad and the toolbar are hidden on the start screen: their
-    // pictures are decoded when they first show, not before the first frame.
+    // pictures are made when they first show, not before the first frame.
+    // On a screen of other twips per pixel that is an enlargement of some
+    // milliseconds.
     bool m_boxPicturesPending = false;
 
     // The window's silhouette in its own pixels, built once at load.
