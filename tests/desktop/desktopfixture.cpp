@@ -26,7 +26,11 @@ template <typename T> struct Reply
     explicit operator bool() const { return value != nullptr; }
 };
 
-void stopProcess(std::unique_ptr<QProcess> &process)
+} // namespace
+
+DesktopFixture::DesktopFixture() = default;
+
+void DesktopFixture::stopProcess(std::unique_ptr<QProcess> &process)
 {
     if (!process)
         return;
@@ -39,10 +43,6 @@ void stopProcess(std::unique_ptr<QProcess> &process)
     }
     process.reset();
 }
-
-} // namespace
-
-DesktopFixture::DesktopFixture() = default;
 
 DesktopFixture::~DesktopFixture()
 {

@@ -80,6 +80,9 @@ public:
     // How many pixels of an area are white, as text and chalk are drawn.
     static int whitePixels(const QImage &image, const QRect &area);
 
+    // Asks a process to end, kills it if it will not, and lets it go.
+    static void stopProcess(std::unique_ptr<QProcess> &process);
+
     // Polls until the condition holds; false on timeout.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 

@@ -2,6 +2,7 @@
 // The real program under a Wayland compositor, weston on its headless
 // backend: a mask there only says where input lands, so what shows outside
 // the board's silhouette is up to the program's own transparency.
+#include "desktopfixture.h"
 #include "outline.h"
 #include "outlinecompare.h"
 
@@ -21,21 +22,6 @@ namespace {
 
 constexpr QRgb Backdrop = 0xffff00ff;
 
-
-void stop(std::unique_ptr<QProcess> &process)
-{
-    if (!process)
-        return;
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
-    }
-    process.reset();
-}
-
 // A private weston with a plain magenta desktop and no panel; screenshots
 // through weston-screenshooter, which the compositor allows in debug mode.
 class Weston
@@ -43,8 +29,8 @@ class Weston
 public:
     ~Weston()
     {
-        stop(m_client);
-        stop(m_weston);
+        DesktopFixture::stopProcess(m_client);
+        DesktopFixture::stopProcess(m_weston);
     }
 
     bool start(QString *error)
