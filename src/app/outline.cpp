@@ -4,7 +4,6 @@
 #include "twips.h"
 
 #include <array>
-#include <cmath>
 
 namespace Outline {
 
@@ -17,13 +16,6 @@ std::int16_t vertex(const Column &column, std::int16_t i)
     if (i < 0 || i >= OUTLINE_VERTEX_COUNT)
         return 0;
     return column[static_cast<std::size_t>(i)];
-}
-
-double usablePerPixel(double twipsPerPixel)
-{
-    if (!std::isfinite(twipsPerPixel) || twipsPerPixel <= 0.0)
-        return Twips::DesignPerPixel;
-    return twipsPerPixel;
 }
 
 std::int32_t scaled(double scale, std::int16_t value, double twipsPerPixel, std::int16_t offset)
@@ -57,8 +49,8 @@ std::int16_t OutlinePointY(std::int16_t i)
 QPolygon BuildOutlinePoints(float scaleX, float scaleY, std::int16_t offsetX,
                             std::int16_t offsetY, double twipsPerPixelX, double twipsPerPixelY)
 {
-    const double perPixelX = usablePerPixel(twipsPerPixelX);
-    const double perPixelY = usablePerPixel(twipsPerPixelY);
+    const double perPixelX = Twips::usablePerPixel(twipsPerPixelX);
+    const double perPixelY = Twips::usablePerPixel(twipsPerPixelY);
     QPolygon points(OUTLINE_VERTEX_COUNT);
     for (std::int16_t i = 0; i < OUTLINE_VERTEX_COUNT; ++i)
         points.setPoint(i, scaled(scaleX, OutlinePointX(i), perPixelX, offsetX),

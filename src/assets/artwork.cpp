@@ -2,13 +2,13 @@
 #include "artwork.h"
 
 #include "storedimage.h"
+#include "twips.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double DesignTwipsPerPixel = 15.0;
 constexpr int PointerHotSpot = 16;
 
 bool isWhole(double factor)
@@ -19,8 +19,7 @@ bool isWhole(double factor)
 // Screen metrics that make no sense count as the design resolution.
 double designFactor(double twipsPerPixel)
 {
-    return std::isfinite(twipsPerPixel) && twipsPerPixel > 0.0 ? DesignTwipsPerPixel / twipsPerPixel
-                                                                : 1.0;
+    return Twips::DesignPerPixel / Twips::usablePerPixel(twipsPerPixel);
 }
 
 // The stored pixels themselves, not a copy; the image is read-only, and any

@@ -26,14 +26,18 @@ std::int32_t roundToInt32(double value)
     return static_cast<std::int32_t>(result);
 }
 
+double usablePerPixel(double twipsPerPixel)
+{
+    if (!std::isfinite(twipsPerPixel) || twipsPerPixel <= 0.0)
+        return DesignPerPixel;
+    return twipsPerPixel;
+}
+
 double perPixel(double dotsPerInch)
 {
     if (!std::isfinite(dotsPerInch) || dotsPerInch <= 0.0)
         return DesignPerPixel;
-    const double twipsPerPixel = 1440.0 / dotsPerInch;
-    if (!std::isfinite(twipsPerPixel) || twipsPerPixel <= 0.0)
-        return DesignPerPixel;
-    return twipsPerPixel;
+    return usablePerPixel(1440.0 / dotsPerInch);
 }
 
 std::int32_t toPixels(double twips, double twipsPerPixel)

@@ -16,6 +16,10 @@ inline constexpr double DesignPerPixel = 15.0;
 // never cause undefined behaviour.
 std::int32_t roundToInt32(double value);
 
+// Twips per pixel as given, or the design resolution where the value makes
+// no sense (zero, negative, infinite, not a number): it is divided by.
+double usablePerPixel(double twipsPerPixel);
+
 // Twips per pixel for a screen of the given logical dots per inch. A screen
 // that reports nonsense (zero, negative, infinite, not a number) counts as
 // the design resolution rather than being divided by.

@@ -15,6 +15,8 @@ private slots:
     void roundToInt32();
     void perPixel_data();
     void perPixel();
+    void usablePerPixel_data();
+    void usablePerPixel();
     void toPixels_data();
     void toPixels();
 };
@@ -77,6 +79,26 @@ void tst_Twips::perPixel()
     QFETCH(double, dpi);
     QFETCH(double, expected);
     QCOMPARE(Twips::perPixel(dpi), expected);
+}
+
+void tst_Twips::usablePerPixel_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("design") << 15.0 << 15.0;
+    QTest::newRow("120 dpi") << 12.0 << 12.0;
+    QTest::newRow("zero falls back") << 0.0 << 15.0;
+    QTest::newRow("negative zero falls back") << -0.0 << 15.0;
+    QTest::newRow("negative falls back") << -12.0 << 15.0;
+    QTest::newRow("not a number falls back") << std::numeric_limits<double>::quiet_NaN() << 15.0;
+    QTest::newRow("infinite falls back") << std::numeric_limits<double>::infinity() << 15.0;
+}
+
+void tst_Twips::usablePerPixel()
+{
+    QFETCH(double, twipsPerPixel);
+    QFETCH(double, expected);
+    QCOMPARE(Twips::usablePerPixel(twipsPerPixel), expected);
 }
 
 void tst_Twips::toPixels_data()
