@@ -7,7 +7,6 @@
 namespace {
 
 QString chosenFamily;
-bool embedded = false;
 
 } // namespace
 
@@ -28,21 +27,14 @@ void ComicFont::choose()
         if (family.isEmpty() && !families.isEmpty())
             family = families.first();
     }
-    embedded = !family.isEmpty();
     // Without the embedded font (a broken build) the toolkit's default serves.
-    chosenFamily = embedded ? family : QFont().family();
+    chosenFamily = family.isEmpty() ? QFont().family() : family;
 }
 
 QString ComicFont::family()
 {
     choose();
     return chosenFamily;
-}
-
-bool ComicFont::isEmbedded()
-{
-    choose();
-    return embedded;
 }
 
 QFont ComicFont::font(qreal pointSize, bool bold, bool underline)

@@ -12,8 +12,6 @@ class ComicFont
 public:
     static QString family();
     static QFont font(qreal pointSize, bool bold = false, bool underline = false);
-    // True when the embedded Comic Neue is in use.
-    static bool isEmbedded();
 
 private:
     static void choose();

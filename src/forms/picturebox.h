@@ -35,7 +35,6 @@ public:
 
     // What the box shows beneath its child controls, at its device pixel ratio.
     QImage image() const;
-    bool hasDrawing() const { return !m_image.isNull(); }
 
 signals:
     void mouseDown(const MouseArgs &args);
