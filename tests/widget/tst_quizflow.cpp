@@ -2,6 +2,7 @@
 // The quiz from the start screen through every problem to the end banner,
 // driven through the window with the toolkit's real hit-testing.
 #include "formdriver.h"
+#include "formpresses.h"
 #include "problemcatalogue.h"
 
 #include <QTimer>
@@ -9,26 +10,6 @@
 namespace {
 
 enum class Screen { Start, Problem, Answer, End };
-
-// Counts the presses that the window itself receives: those that would move it.
-class PressCounter : public QObject
-{
-public:
-    explicit PressCounter(QWidget *form) : m_form(form) { form->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_form &&
-            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-            ++presses;
-        return false;
-    }
-
-private:
-    QWidget *m_form;
-};
 
 } // namespace
 
@@ -143,7 +124,7 @@ void tst_QuizFlow::clicksBetweenToolbarItemsDoNothing()
 {
     QFETCH(QPoint, stripPixel);
     FormDriver d;
-    PressCounter formPresses(&d.form);
+    FormPresses formPresses(&d.form);
     const QPoint toolbar = d.control<QWidget>("Picture2")->mapTo(&d.form, QPoint(0, 0));
     d.play();
 
@@ -152,7 +133,7 @@ void tst_QuizFlow::clicksBetweenToolbarItemsDoNothing()
     d.showAnswer();
     d.click(toolbar + stripPixel);
     VERIFY_SCREEN(d, Screen::Answer, 1);
-    QCOMPARE(formPresses.presses, 0);
+    QCOMPARE(formPresses.count, 0);
 }
 
 void tst_QuizFlow::pressesOnControlsNeverReachTheWindow_data()
@@ -178,12 +159,12 @@ void tst_QuizFlow::pressesOnControlsNeverReachTheWindow()
     FormDriver d;
     if (quizScreen)
         d.play();
-    PressCounter counter(&d.form);
+    FormPresses counter(&d.form);
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         QTest::mousePress(d.form.windowHandle(), button, {}, windowPos);
         QTest::mouseRelease(d.form.windowHandle(), button, {}, windowPos);
     }
-    QCOMPARE(counter.presses, formPresses * 3);
+    QCOMPARE(counter.count, formPresses * 3);
     VERIFY_SCREEN(d, quizScreen ? Screen::Problem : Screen::Start, 1);
 }
 

@@ -3,31 +3,12 @@
 // background with any button. The offscreen platform has no window system
 // move, so every drag here is the window following the pointer by hand.
 #include "formdriver.h"
+#include "formpresses.h"
 #include "outline.h"
 
 #include <QEvent>
 
 namespace {
-
-// The presses the window itself receives, and so its background handler.
-class FormPresses : public QObject
-{
-public:
-    explicit FormPresses(QWidget *form) : m_form(form) { form->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_form &&
-            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-            ++count;
-        return false;
-    }
-
-private:
-    QWidget *m_form;
-};
 
 // Moves the pointer to a point of the screen, wherever the window now is.
 void pointerTo(QWindow *window, const QPoint &global)
