@@ -42,9 +42,9 @@ std::vector<QPointF> strokePath()
     const QPointF centre(300, 110);
     qreal t = 0;
     while (points.size() < 4096) {
-        const QPointF p =
-            QPointF(centre + QPointF(250 * std::sin(t) + 30 * std::sin(7 * t), 80 * std::sin(1.7 * t + 0.4)))
-                .toPoint();
+        const QPointF p = QPointF(centre + QPointF(250 * std::sin(t) + 30 * std::sin(7 * t),
+                                                   80 * std::sin(1.7 * t + 0.4)))
+                              .toPoint();
         if (points.empty() || QLineF(points.back(), p).length() >= 4.0)
             points.push_back(p);
         t += 0.0005;
@@ -141,8 +141,10 @@ struct Scene
     void send(QEvent::Type type, const QPointF &padPos, Qt::MouseButton button)
     {
         const QPointF at = pad->mapTo(&form, padPos);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, Qt::NoModifier, ++timestamp);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, Qt::NoModifier,
+                            ++timestamp);
     }
 
     // One move of the pointer, handled and repainted as the event loop does.
@@ -230,8 +232,9 @@ void BM_PadDelivery(benchmark::State &state)
 {
     for (auto _ : state) {
         const QPointF at = scene->pad->mapTo(&scene->form, scene->path[scene->next]);
-        qt_handleMouseEvent(scene->window, at, scene->window->mapToGlobal(at), Qt::LeftButton | Qt::RightButton,
-                            Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, ++scene->timestamp);
+        qt_handleMouseEvent(scene->window, at, scene->window->mapToGlobal(at),
+                            Qt::LeftButton | Qt::RightButton, Qt::NoButton, QEvent::MouseMove,
+                            Qt::NoModifier, ++scene->timestamp);
         QCoreApplication::processEvents();
         scene->next = scene->next + 1 < scene->path.size() ? scene->next + 1 : 0;
     }
@@ -242,7 +245,8 @@ void BM_PadRepaint(benchmark::State &state)
 {
     size_t i = 1;
     for (auto _ : state) {
-        scene->pad->update(reachOf(scene->path[i - 1] + QPointF(0.5, 0.5), scene->path[i] + QPointF(0.5, 0.5)));
+        scene->pad->update(
+            reachOf(scene->path[i - 1] + QPointF(0.5, 0.5), scene->path[i] + QPointF(0.5, 0.5)));
         QCoreApplication::processEvents();
         i = i + 1 < scene->path.size() ? i + 1 : 1;
     }
@@ -276,9 +280,9 @@ int main(int argc, char *argv[])
 
     // Interleaved repetitions, so that a shared machine's noise falls on
     // both alike; medians of them.
-    std::vector<std::string> options{argv[0], "--benchmark_repetitions=15",
-                                     "--benchmark_enable_random_interleaving=true",
-                                     "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
+    std::vector<std::string> options{
+        argv[0], "--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+        "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
     for (int i = 1; i < argc; ++i)
         options.emplace_back(argv[i]);
     std::vector<char *> args;
@@ -330,21 +334,27 @@ int main(int argc, char *argv[])
     const long after = residentKiB();
     scene->send(QEvent::MouseButtonRelease, scene->path[scene->next], Qt::LeftButton);
 
-    std::printf("\nScratch pad (offscreen platform, device pixel ratio %.0f, %zu-point looping path, "
-                "segments of about 4 px)\n",
-                scene->pad->devicePixelRatioF(), moves);
+    std::printf(
+        "\nScratch pad (offscreen platform, device pixel ratio %.0f, %zu-point looping path, "
+        "segments of about 4 px)\n",
+        scene->pad->devicePixelRatioF(), moves);
     std::printf("  one move event: delivered, drawn, repainted   %8.2f us\n", pad);
     std::printf("  floor: segment into a QImage, area copied     %8.2f us\n", floor);
-    std::printf("  ratio                                         %8.2f    goal <= 1.5\n", pad / floor);
+    std::printf("  ratio                                         %8.2f    goal <= 1.5\n",
+                pad / floor);
     std::printf("  of it: an event-loop pass with nothing to do  %8.2f us\n", loop);
     std::printf("  of it: delivered, nothing drawn (with a pass) %8.2f us\n", delivery);
     std::printf("  of it: the area repainted alone (with a pass) %8.2f us\n", repaint);
-    std::printf("  pad pixels repainted per move                 %8.1f\n", double(padPixels) / moves);
-    std::printf("  segment's box widened by the pen, per move    %8.1f    repainted beyond it: %lld px in all\n",
+    std::printf("  pad pixels repainted per move                 %8.1f\n",
+                double(padPixels) / moves);
+    std::printf("  segment's box widened by the pen, per move    %8.1f    repainted beyond it: "
+                "%lld px in all\n",
                 double(allowedPixels) / moves, static_cast<long long>(beyond));
-    std::printf("  window pixels repainted per move              %8.1f\n", double(windowPixels) / moves);
+    std::printf("  window pixels repainted per move              %8.1f\n",
+                double(windowPixels) / moves);
     std::printf("  resident memory before a million segments     %8ld KiB\n", before);
-    std::printf("  resident memory after them                    %8ld KiB    change %+ld KiB, goal: no growth\n",
+    std::printf("  resident memory after them                    %8ld KiB    change %+ld KiB, "
+                "goal: no growth\n",
                 after, after - before);
     std::fflush(stdout);
     return 0;

@@ -31,9 +31,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,15 +109,16 @@ long highWaterKiB(pid_t pid)
 
 // A child process with the given environment additions, its messages into
 // the log; its standard output optionally into a pipe.
-pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &environment, int *stdoutPipe)
+pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+            int *stdoutPipe)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string &v) {
-            return v.substr(0, v.find('=')) == name;
-        });
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(),
+                        [&](const std::string &v) { return v.substr(0, v.find('=')) == name; });
         if (!replaced && name != "WAYLAND_DISPLAY")
             env.push_back(entry);
     }
@@ -133,8 +134,8 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
     int out[2] = {-1, -1};
     if (stdoutPipe) {
         if (pipe(out) != 0)
@@ -194,8 +195,8 @@ public:
         // Only the write end goes to Xvfb: -displayfd names it.
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         m_pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                       std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24", "-dpi", "96",
-                       "-br", "-nolisten", "tcp", "-noreset"},
+                       std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
+                       "-dpi", "96", "-br", "-nolisten", "tcp", "-noreset"},
                       {}, nullptr);
         close(fds[1]);
         std::string number;
@@ -219,11 +220,13 @@ public:
             fail("cannot connect to " + m_display);
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
 
-        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+        const xcb_query_extension_reply_t *damage =
+            xcb_get_extension_data(m_connection, &xcb_damage_id);
         if (!damage || !damage->present)
             fail("the X server has no DAMAGE extension");
         m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
-        free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
+        free(xcb_damage_query_version_reply(m_connection,
+                                            xcb_damage_query_version(m_connection, 1, 1), nullptr));
         xcb_damage_create(m_connection, xcb_generate_id(m_connection), m_root,
                           XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         xcb_flush(m_connection);
@@ -248,8 +251,8 @@ public:
             return false;
         xcb_get_image_reply_t *reply = xcb_get_image_reply(
             m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(x), std::int16_t(y),
-                          std::uint16_t(width), std::uint16_t(height), ~0u),
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(x),
+                          std::int16_t(y), std::uint16_t(width), std::uint16_t(height), ~0u),
             nullptr);
         if (!reply)
             return false;
@@ -286,7 +289,8 @@ public:
                 bool lit = false;
                 if ((event->response_type & 0x7f) == m_damageEvent) {
                     const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-                    lit = shows(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+                    lit = shows(notify->area.x, notify->area.y, notify->area.width,
+                                notify->area.height);
                 }
                 free(event);
                 if (lit)
@@ -341,7 +345,8 @@ Run runOnce(XServer &server, const std::string &program)
     Run run;
     run.started = now();
     const pid_t pid = spawn(
-        {program}, {"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + workDir}, &out);
+        {program},
+        {"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + workDir}, &out);
     const std::optional<std::int64_t> frame = server.waitForFrame(pid);
     if (!frame)
         fail(program + " showed no frame");
@@ -355,7 +360,8 @@ Run runOnce(XServer &server, const std::string &program)
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         char name[64];
         long long at = 0;
         char size[32];
@@ -395,7 +401,8 @@ int main(int argc, char *argv[])
             programs.push_back(arg);
     }
     if (programs.size() != 4)
-        fail("usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW START_PHASES");
+        fail("usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW "
+             "START_PHASES");
     signal(SIGPIPE, SIG_IGN);
     char dir[] = "/tmp/cifrelia-startbench-XXXXXX";
     if (!mkdtemp(dir))
@@ -431,15 +438,20 @@ int main(int argc, char *argv[])
 
     std::printf("Start-up (Xvfb %dx%dx24 at 96 dpi, no window manager; %ld cores, %s;\n"
                 "medians of %d interleaved runs of each program)\n",
-                ScreenWidth, ScreenHeight, sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), rounds);
-    std::printf("                           cifrelia   bare window   ratio   goal     window with text   ratio\n");
-    std::printf("  time to first frame    %8.1f ms   %8.1f ms   %5.2f   <= 1.2   %8.1f ms        %5.2f\n", frameApp,
-                frameBare, frameApp / frameBare, frameText, frameApp / frameText);
-    std::printf("  peak resident memory   %7.1f MiB  %7.1f MiB   %5.2f   <= 1.3   %7.1f MiB        %5.2f\n", memApp,
-                memBare, memApp / memBare, memText, memApp / memText);
-    std::printf("  one line of text costs the bare window %.1f ms and %.1f MiB more: the system's font\n"
-                "  database, one font at one size, its glyphs\n",
-                frameText - frameBare, memText - memBare);
+                ScreenWidth, ScreenHeight, sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(),
+                rounds);
+    std::printf("                           cifrelia   bare window   ratio   goal     window with "
+                "text   ratio\n");
+    std::printf(
+        "  time to first frame    %8.1f ms   %8.1f ms   %5.2f   <= 1.2   %8.1f ms        %5.2f\n",
+        frameApp, frameBare, frameApp / frameBare, frameText, frameApp / frameText);
+    std::printf(
+        "  peak resident memory   %7.1f MiB  %7.1f MiB   %5.2f   <= 1.3   %7.1f MiB        %5.2f\n",
+        memApp, memBare, memApp / memBare, memText, memApp / memText);
+    std::printf(
+        "  one line of text costs the bare window %.1f ms and %.1f MiB more: the system's font\n"
+        "  database, one font at one size, its glyphs\n",
+        frameText - frameBare, memText - memBare);
 
     // The phases: each the median of its own duration over the runs.
     struct Phase
@@ -459,7 +471,8 @@ int main(int argc, char *argv[])
         {"exposed", "frame", "first paint, until it reaches the server"},
         {"start", "frame", "total"},
     };
-    std::printf("\nWhere start-up time goes (Cifrelia's start sequence with each phase taken alone)\n");
+    std::printf(
+        "\nWhere start-up time goes (Cifrelia's start sequence with each phase taken alone)\n");
     for (const Phase &phase : phases) {
         std::vector<double> values;
         for (const Run &run : results[Phases]) {
@@ -494,10 +507,12 @@ int main(int argc, char *argv[])
             sizes[name] = picture.size;
         }
     if (!readies.empty()) {
-        std::printf("\nPictures, pointers and icon made ready from the stored pixels, after the first frame\n");
+        std::printf("\nPictures, pointers and icon made ready from the stored pixels, after the "
+                    "first frame\n");
         std::printf("  %-16s %-9s %9s\n", "", "pixels", "ready in");
         for (const auto &[name, values] : readies)
-            std::printf("  %-16s %-9s %6.3f ms\n", name.c_str(), sizes[name].c_str(), median(values));
+            std::printf("  %-16s %-9s %6.3f ms\n", name.c_str(), sizes[name].c_str(),
+                        median(values));
     }
     std::fflush(stdout);
     server.reset();

@@ -27,19 +27,20 @@ void mark(const char *phase)
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("phase %s %lld\n", phase, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::printf("phase %s %lld\n", phase,
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::fflush(stdout);
 }
 
 // Times make(), which returns the size of what it made ready.
-template <typename Make>
-void timePicture(const char *name, Make make)
+template <typename Make> void timePicture(const char *name, Make make)
 {
     QElapsedTimer timer;
     timer.start();
     const QSize size = make();
     const qint64 elapsed = timer.nsecsElapsed();
-    std::printf("picture %s %dx%d %lld\n", name, size.width(), size.height(), static_cast<long long>(elapsed));
+    std::printf("picture %s %dx%d %lld\n", name, size.width(), size.height(),
+                static_cast<long long>(elapsed));
 }
 
 void timePictures()

@@ -144,7 +144,8 @@ void Form1::createControls()
     AccessibleControl::describe(Label10, QAccessible::Button, QStringLiteral("Solución"));
     AccessibleControl::describe(Label2, QAccessible::Button, QStringLiteral("Borrador"));
     AccessibleControl::describe(Picture1, QAccessible::Canvas, QStringLiteral("Pizarra"));
-    Picture1->setAccessibleDescription(QStringLiteral("Dibuja aquí con el ratón para hacer la cuenta"));
+    Picture1->setAccessibleDescription(
+        QStringLiteral("Dibuja aquí con el ratón para hacer la cuenta"));
     AccessibleControl::describe(Picture2, QAccessible::ToolBar, QStringLiteral("Herramientas"));
     Label1->setAccessibleName(QStringLiteral("Cifrelia"));
     Label6->setAccessibleDescription(QStringLiteral("Problema"));
@@ -254,7 +255,7 @@ void Form1::Form_MouseDown(std::int16_t, std::int16_t, float, float)
 QRegion Form1::BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
                                   std::int16_t offsetY)
 {
-    OutlineRegion = Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY,
-                                                m_twipsPerPixelX, m_twipsPerPixelY);
+    OutlineRegion = Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY, m_twipsPerPixelX,
+                                                m_twipsPerPixelY);
     return OutlineRegion;
 }

@@ -46,8 +46,8 @@ std::int16_t OutlinePointY(std::int16_t i)
     return vertex(y, i);
 }
 
-QPolygon BuildOutlinePoints(float scaleX, float scaleY, std::int16_t offsetX,
-                            std::int16_t offsetY, double twipsPerPixelX, double twipsPerPixelY)
+QPolygon BuildOutlinePoints(float scaleX, float scaleY, std::int16_t offsetX, std::int16_t offsetY,
+                            double twipsPerPixelX, double twipsPerPixelY)
 {
     const double perPixelX = Twips::usablePerPixel(twipsPerPixelX);
     const double perPixelY = Twips::usablePerPixel(twipsPerPixelY);
@@ -58,12 +58,12 @@ QPolygon BuildOutlinePoints(float scaleX, float scaleY, std::int16_t offsetX,
     return points;
 }
 
-QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
-                           std::int16_t offsetY, double twipsPerPixelX, double twipsPerPixelY)
+QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX, std::int16_t offsetY,
+                           double twipsPerPixelX, double twipsPerPixelY)
 {
-    return QRegion(BuildOutlinePoints(scaleX, scaleY, offsetX, offsetY, twipsPerPixelX,
-                                      twipsPerPixelY),
-                   Qt::OddEvenFill);
+    return QRegion(
+        BuildOutlinePoints(scaleX, scaleY, offsetX, offsetY, twipsPerPixelX, twipsPerPixelY),
+        Qt::OddEvenFill);
 }
 
 } // namespace Outline

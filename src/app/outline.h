@@ -25,14 +25,14 @@ std::int16_t OutlinePointY(std::int16_t i);
 // worked out left to right in double precision and rounded half to even.
 // A resolution that is zero, negative, infinite or not a number counts as
 // the design resolution, so the silhouette never collapses or vanishes.
-QPolygon BuildOutlinePoints(float scaleX, float scaleY, std::int16_t offsetX,
-                            std::int16_t offsetY, double twipsPerPixelX, double twipsPerPixelY);
+QPolygon BuildOutlinePoints(float scaleX, float scaleY, std::int16_t offsetX, std::int16_t offsetY,
+                            double twipsPerPixelX, double twipsPerPixelY);
 
 // The area inside those vertices, even-odd filled. Pixels count as inside by
 // their centres, so the right and bottom edges stay just outside: at the
 // design resolution the silhouette covers columns 20 to 675 and rows 5 to 419
 // of a 676 x 420 window.
-QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
-                           std::int16_t offsetY, double twipsPerPixelX, double twipsPerPixelY);
+QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX, std::int16_t offsetY,
+                           double twipsPerPixelX, double twipsPerPixelY);
 
 } // namespace Outline

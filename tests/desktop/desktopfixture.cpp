@@ -88,20 +88,27 @@ bool DesktopFixture::start(const Options &options)
     m_xvfb->start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24").arg(options.screenSize.width()).arg(options.screenSize.height()),
-                   QStringLiteral("-dpi"), QString::number(options.dpi), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp"), QStringLiteral("+extension"), QStringLiteral("XTEST"),
-                   QStringLiteral("+extension"), QStringLiteral("SHAPE"), QStringLiteral("-noreset")});
+                   QStringLiteral("%1x%2x24")
+                       .arg(options.screenSize.width())
+                       .arg(options.screenSize.height()),
+                   QStringLiteral("-dpi"), QString::number(options.dpi),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("+extension"),
+                   QStringLiteral("XTEST"), QStringLiteral("+extension"), QStringLiteral("SHAPE"),
+                   QStringLiteral("-noreset")});
     if (!m_xvfb->waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
         return false;
     }
     QByteArray number;
-    if (!waitUntil([&] {
-            number += m_xvfb->readAllStandardOutput();
-            return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
-        }, 15000) || !number.contains('\n')) {
-        m_error = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_xvfb->readAllStandardError());
+    if (!waitUntil(
+            [&] {
+                number += m_xvfb->readAllStandardOutput();
+                return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
+            },
+            15000) ||
+        !number.contains('\n')) {
+        m_error = QStringLiteral("Xvfb gave no display: ") +
+                  QString::fromLocal8Bit(m_xvfb->readAllStandardError());
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
@@ -144,14 +151,17 @@ bool DesktopFixture::start(const Options &options)
         rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
                  "  <mouse/>\n  <keyboard/>\n</openbox_config>\n");
         rc.close();
-        m_windowManager->start(QStringLiteral("openbox"),
-                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config});
+        m_windowManager->start(
+            QStringLiteral("openbox"),
+            {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config});
         const std::uint32_t wmSelection = atom("WM_S0");
-        const bool ready = waitUntil([&] {
-            Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-                m_connection, xcb_get_selection_owner(m_connection, wmSelection), nullptr));
-            return owner && owner->owner != XCB_NONE;
-        }, 15000);
+        const bool ready = waitUntil(
+            [&] {
+                Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+                    m_connection, xcb_get_selection_owner(m_connection, wmSelection), nullptr));
+                return owner && owner->owner != XCB_NONE;
+            },
+            15000);
         if (!ready) {
             m_error = QStringLiteral("openbox did not take over the screen");
             return false;
@@ -191,16 +201,18 @@ QProcessEnvironment DesktopFixture::environment() const
 std::uint32_t DesktopFixture::atom(const char *name) const
 {
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+        m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
+        nullptr));
     return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
 }
 
 QString DesktopFixture::windowName(std::uint32_t window) const
 {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-        nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr));
     if (!reply)
         return {};
     return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.value)),
@@ -232,8 +244,8 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
     for (int depth = 0; depth < 3 && !pending.isEmpty(); ++depth) {
         QList<std::uint32_t> next;
         for (const std::uint32_t parent : pending) {
-            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
-                m_connection, xcb_query_tree(m_connection, parent), nullptr));
+            Reply<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr));
             if (!tree)
                 continue;
             const xcb_window_t *children = xcb_query_tree_children(tree.value);
@@ -272,24 +284,31 @@ bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &
     m_app->setProcessChannelMode(QProcess::ForwardedChannels);
     m_app->start(binary, {});
     if (!m_app->waitForStarted(5000)) {
-        m_error = QStringLiteral("cannot start ") + binary + QStringLiteral(": ") + m_app->errorString();
+        m_error =
+            QStringLiteral("cannot start ") + binary + QStringLiteral(": ") + m_app->errorString();
         return false;
     }
     const qint64 pid = m_app->processId();
-    if (!waitUntil([&] { return (m_window = findWindow(pid)) != 0 || m_app->state() == QProcess::NotRunning; },
-                   15000) || m_window == 0) {
+    if (!waitUntil(
+            [&] {
+                return (m_window = findWindow(pid)) != 0 || m_app->state() == QProcess::NotRunning;
+            },
+            15000) ||
+        m_window == 0) {
         m_error = QStringLiteral("the program's window did not show");
         return false;
     }
     // Mapped is not yet painted: wait for something other than black.
-    const bool painted = waitUntil([&] {
-        const QImage image = captureWindow();
-        for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7)
-                if ((image.pixel(x, y) & 0xffffff) != 0)
-                    return true;
-        return false;
-    }, 15000);
+    const bool painted = waitUntil(
+        [&] {
+            const QImage image = captureWindow();
+            for (int y = 0; y < image.height(); y += 7)
+                for (int x = 0; x < image.width(); x += 7)
+                    if ((image.pixel(x, y) & 0xffffff) != 0)
+                        return true;
+            return false;
+        },
+        15000);
     if (!painted) {
         m_error = QStringLiteral("the program's window was never painted");
         return false;
@@ -323,8 +342,8 @@ QRect DesktopFixture::windowGeometry() const
 
 void DesktopFixture::fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root)
 {
-    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root, std::int16_t(root.x()),
-                        std::int16_t(root.y()), 0);
+    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root,
+                        std::int16_t(root.x()), std::int16_t(root.y()), 0);
     sync();
 }
 
@@ -408,8 +427,8 @@ QImage DesktopFixture::capture(const QRect &area) const
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         m_connection,
         xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(rect.x()),
-                      std::int16_t(rect.y()), std::uint16_t(rect.width()), std::uint16_t(rect.height()),
-                      ~0u),
+                      std::int16_t(rect.y()), std::uint16_t(rect.width()),
+                      std::uint16_t(rect.height()), ~0u),
         nullptr));
     if (!reply || reply->depth != 24)
         return {};
@@ -433,7 +452,8 @@ QList<QRect> DesktopFixture::shapeRectangles() const
     if (!m_window)
         return rectangles;
     Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
-        m_connection, xcb_shape_get_rectangles(m_connection, m_window, XCB_SHAPE_SK_BOUNDING), nullptr));
+        m_connection, xcb_shape_get_rectangles(m_connection, m_window, XCB_SHAPE_SK_BOUNDING),
+        nullptr));
     if (!reply)
         return rectangles;
     const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(reply.value);
@@ -449,8 +469,9 @@ std::uint32_t DesktopFixture::createBackdrop(const QRect &root, std::uint32_t rg
     // Override-redirect: the window manager leaves it where it is put.
     const std::uint32_t values[] = {rgb, 1, XCB_EVENT_MASK_BUTTON_PRESS};
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, std::int16_t(root.x()),
-                      std::int16_t(root.y()), std::uint16_t(root.width()), std::uint16_t(root.height()),
-                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      std::int16_t(root.y()), std::uint16_t(root.width()),
+                      std::uint16_t(root.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(m_connection, window);
     // Keep it below every other window.

@@ -60,7 +60,8 @@ Run dpkg(const QStringList &arguments)
     QDeadlineTimer deadline(60000);
     while (true) {
         Run result = run(QStringLiteral("dpkg"), arguments);
-        if (result.exitCode == 0 || !result.output.contains(QLatin1String("locked by another process")) ||
+        if (result.exitCode == 0 ||
+            !result.output.contains(QLatin1String("locked by another process")) ||
             deadline.hasExpired())
             return result;
         QThread::msleep(1000);
@@ -69,8 +70,9 @@ Run dpkg(const QStringList &arguments)
 
 bool packageInstalled()
 {
-    const Run query = run(QStringLiteral("dpkg-query"),
-                          {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), QStringLiteral("cifrelia")});
+    const Run query =
+        run(QStringLiteral("dpkg-query"),
+            {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), QStringLiteral("cifrelia")});
     return query.exitCode == 0 && query.output.contains(QLatin1String("installed")) &&
            !query.output.contains(QLatin1String("not-installed"));
 }
@@ -93,10 +95,11 @@ QString desktopEntryValue(const QString &path, const QString &key)
 // The class half of an X window's WM_CLASS, as xprop prints it.
 QString windowClass(const QString &display, std::uint32_t window)
 {
-    const Run xprop = run(QStringLiteral("xprop"),
-                          {QStringLiteral("-display"), display, QStringLiteral("-id"),
-                           QString::number(window), QStringLiteral("WM_CLASS")});
-    static const QRegularExpression pattern(QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\""));
+    const Run xprop =
+        run(QStringLiteral("xprop"), {QStringLiteral("-display"), display, QStringLiteral("-id"),
+                                      QString::number(window), QStringLiteral("WM_CLASS")});
+    static const QRegularExpression pattern(
+        QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\""));
     const QRegularExpressionMatch match = pattern.match(xprop.output);
     return match.hasMatch() ? match.captured(2) : QString();
 }
@@ -139,13 +142,17 @@ void runsUnderWayland(const QString &binary)
                   QStringLiteral("--height=800"), QStringLiteral("--idle-time=0")});
     QVERIFY2(weston.waitForStarted(10000), qPrintable(weston.errorString()));
     const bool listening = DesktopFixture::waitUntil(
-        [&] { return QFileInfo::exists(runtime.filePath(socket)) || weston.state() == QProcess::NotRunning; },
+        [&] {
+            return QFileInfo::exists(runtime.filePath(socket)) ||
+                   weston.state() == QProcess::NotRunning;
+        },
         15000);
     if (!listening || weston.state() == QProcess::NotRunning) {
         stop(weston);
         QFile log(runtime.filePath(QStringLiteral("weston.log")));
         log.open(QIODevice::ReadOnly);
-        QFAIL(qPrintable(QStringLiteral("weston did not start: ") + QString::fromLocal8Bit(log.readAll())));
+        QFAIL(qPrintable(QStringLiteral("weston did not start: ") +
+                         QString::fromLocal8Bit(log.readAll())));
     }
 
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
@@ -157,17 +164,19 @@ void runsUnderWayland(const QString &binary)
     program.start(binary, {});
     QByteArray log;
     const QByteArray appId = "set_app_id(\"" + AppId.toLatin1() + "\")";
-    const bool shown = DesktopFixture::waitUntil([&] {
-        log += program.readAll();
-        const qsizetype named = log.indexOf(appId);
-        return (named >= 0 && log.indexOf("attach(wl_buffer", named) >= 0) ||
-               program.state() == QProcess::NotRunning;
-    }, 20000);
+    const bool shown = DesktopFixture::waitUntil(
+        [&] {
+            log += program.readAll();
+            const qsizetype named = log.indexOf(appId);
+            return (named >= 0 && log.indexOf("attach(wl_buffer", named) >= 0) ||
+                   program.state() == QProcess::NotRunning;
+        },
+        20000);
     const bool running = program.state() == QProcess::Running;
     stop(program);
     stop(weston);
-    QVERIFY2(shown && running,
-             qPrintable(QStringLiteral("no window with its id on Wayland:\n") + QString::fromLocal8Bit(log.right(3000))));
+    QVERIFY2(shown && running, qPrintable(QStringLiteral("no window with its id on Wayland:\n") +
+                                          QString::fromLocal8Bit(log.right(3000))));
 }
 
 } // namespace
@@ -196,11 +205,12 @@ void tst_DebPackage::initTestCase()
 
 void tst_DebPackage::dependsOnWhatItLoadsAndNoMore()
 {
-    const Run fields = run(QStringLiteral("dpkg-deb"),
-                           {QStringLiteral("-f"), m_deb, QStringLiteral("Package"),
-                            QStringLiteral("Version"), QStringLiteral("Depends")});
+    const Run fields =
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Package"),
+                                         QStringLiteral("Version"), QStringLiteral("Depends")});
     QCOMPARE(fields.exitCode, 0);
-    QVERIFY2(fields.output.contains(QLatin1String("Package: cifrelia\n")), qPrintable(fields.output));
+    QVERIFY2(fields.output.contains(QLatin1String("Package: cifrelia\n")),
+             qPrintable(fields.output));
     QVERIFY2(fields.output.contains(QLatin1String("Version: 1.0.0\n")), qPrintable(fields.output));
 
     const qsizetype at = fields.output.indexOf(QLatin1String("Depends: "));
@@ -210,16 +220,20 @@ void tst_DebPackage::dependsOnWhatItLoadsAndNoMore()
         depends.append(item.trimmed().section(QLatin1Char(' '), 0, 0));
 
     // Linked libraries come from dpkg-shlibdeps, with the versions it computed.
-    for (const char *library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
+    for (const char *library :
+         {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
         QVERIFY2(depends.contains(QLatin1String(library)), library);
-    QVERIFY2(fields.output.contains(QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= [0-9.]+\\)"))),
+    QVERIFY2(fields.output.contains(
+                 QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= [0-9.]+\\)"))),
              qPrintable(fields.output));
     // The Wayland platform plugin is loaded at run time: no linker names it.
     QVERIFY(depends.contains(QLatin1String("qt6-wayland")));
     for (const QString &package : depends) {
         QVERIFY2(!package.endsWith(QLatin1String("-dev")), qPrintable(package));
-        QVERIFY2(!package.startsWith(QLatin1String("fonts-")), qPrintable(package)); // the font is built in
-        for (const char *tool : {"cmake", "ninja-build", "g++", "gcc", "build-essential", "qt6-base-dev-tools"})
+        QVERIFY2(!package.startsWith(QLatin1String("fonts-")),
+                 qPrintable(package)); // the font is built in
+        for (const char *tool :
+             {"cmake", "ninja-build", "g++", "gcc", "build-essential", "qt6-base-dev-tools"})
             QVERIFY2(package != QLatin1String(tool), qPrintable(package));
     }
 }
@@ -233,17 +247,19 @@ void tst_DebPackage::carriesTheDesktopIntegration()
         const QStringList columns = line.simplified().split(QLatin1Char(' '));
         QVERIFY2(columns.value(1) == QLatin1String("root/root"), qPrintable(line));
         const QString path = columns.last();
-        QVERIFY2(path.startsWith(QLatin1String("./usr/")) || path == QLatin1String("./usr/"), qPrintable(path));
+        QVERIFY2(path.startsWith(QLatin1String("./usr/")) || path == QLatin1String("./usr/"),
+                 qPrintable(path));
         if (!path.endsWith(QLatin1Char('/')))
             files.append(path.mid(1));
     }
-    QStringList expected{InstalledBinary,
-                         QStringLiteral("/usr/share/applications/") + AppId + QStringLiteral(".desktop"),
-                         QStringLiteral("/usr/share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
-                         QStringLiteral("/usr/share/man/man1/cifrelia.1.gz"),
-                         QStringLiteral("/usr/share/man/es/man1/cifrelia.1.gz"),
-                         QStringLiteral("/usr/share/doc/cifrelia/copyright"),
-                         QStringLiteral("/usr/share/doc/cifrelia/changelog.gz")};
+    QStringList expected{
+        InstalledBinary,
+        QStringLiteral("/usr/share/applications/") + AppId + QStringLiteral(".desktop"),
+        QStringLiteral("/usr/share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
+        QStringLiteral("/usr/share/man/man1/cifrelia.1.gz"),
+        QStringLiteral("/usr/share/man/es/man1/cifrelia.1.gz"),
+        QStringLiteral("/usr/share/doc/cifrelia/copyright"),
+        QStringLiteral("/usr/share/doc/cifrelia/changelog.gz")};
     for (int size : {32, 64, 128, 256})
         expected.append(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/").arg(size) + AppId +
                         QStringLiteral(".png"));
@@ -277,10 +293,12 @@ void tst_DebPackage::installsRunsAndRemovesCleanly()
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     QVERIFY(packageInstalled());
 
-    const QString entry = QStringLiteral("/usr/share/applications/") + AppId + QStringLiteral(".desktop");
+    const QString entry =
+        QStringLiteral("/usr/share/applications/") + AppId + QStringLiteral(".desktop");
     QCOMPARE(desktopEntryValue(entry, QStringLiteral("Exec")), QStringLiteral("cifrelia"));
     QCOMPARE(desktopEntryValue(entry, QStringLiteral("Icon")), AppId);
-    QVERIFY(QFileInfo::exists(QStringLiteral("/usr/share/icons/hicolor/32x32/apps/") + AppId + QStringLiteral(".png")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/usr/share/icons/hicolor/32x32/apps/") + AppId +
+                              QStringLiteral(".png")));
     const QString wmClass = desktopEntryValue(entry, QStringLiteral("StartupWMClass"));
     QVERIFY(!wmClass.isEmpty());
 

@@ -58,8 +58,8 @@ void tst_DesktopStorm::storm()
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
 
     // Window pixels at the design resolution.
-    const QList<QPoint> targets = {{293, 194}, {348, 90},  {348, 56}, {504, 324}, {576, 324},
-                                   {624, 324}, {300, 250}, {312, 110}, {30, 200}, {300, 346}};
+    const QList<QPoint> targets = {{293, 194}, {348, 90},  {348, 56},  {504, 324}, {576, 324},
+                                   {624, 324}, {300, 250}, {312, 110}, {30, 200},  {300, 346}};
     const QRegion exits = QRegion(368, 175, 77, 38) + QRegion(533, 312, 20, 25);
     const int keys[] = {50, 37}; // Shift_L, Control_L
 
@@ -79,14 +79,17 @@ void tst_DesktopStorm::storm()
         }
         if (sent % 50 == 0)
             QVERIFY2(desktop.process()->state() == QProcess::Running,
-                     qPrintable(QStringLiteral("seed %1: the program ended after %2 events").arg(seed).arg(sent)));
+                     qPrintable(QStringLiteral("seed %1: the program ended after %2 events")
+                                    .arg(seed)
+                                    .arg(sent)));
         // Where the window is now: a drag may just have moved it.
         window = desktop.windowGeometry();
         QPoint pos;
         if (held[1] || held[2] || held[3])
             pos = last + QPoint(random.bounded(-30, 31), random.bounded(-30, 31)); // a hand's drag
         else if (random.bounded(100) < 40)
-            pos = targets.at(random.bounded(int(targets.size()))) + QPoint(random.bounded(-10, 11), random.bounded(-8, 9));
+            pos = targets.at(random.bounded(int(targets.size()))) +
+                  QPoint(random.bounded(-10, 11), random.bounded(-8, 9));
         else
             pos = QPoint(random.bounded(-40, 716), random.bounded(-40, 460));
         if (exits.contains(pos))
@@ -127,7 +130,8 @@ void tst_DesktopStorm::storm()
 
     QVERIFY2(desktop.process()->state() == QProcess::Running,
              qPrintable(QStringLiteral("seed %1: the program ended").arg(seed)));
-    QVERIFY2(Screen.contains(window), qPrintable(QStringLiteral("seed %1: the window is off the screen").arg(seed)));
+    QVERIFY2(Screen.contains(window),
+             qPrintable(QStringLiteral("seed %1: the window is off the screen").arg(seed)));
     QCOMPARE(window.size(), QSize(676, 420));
     qInfo("seed %u: %d events through XTest", seed, sent);
 

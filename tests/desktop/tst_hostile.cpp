@@ -20,7 +20,9 @@ QString writeFontConfigWithoutComic(const QTemporaryDir &dir)
     file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
                "  <selectfont><rejectfont><glob>*omic*</glob></rejectfont></selectfont>\n");
-    file.write(QStringLiteral("  <cachedir>%1</cachedir>\n").arg(dir.filePath(QStringLiteral("cache"))).toUtf8());
+    file.write(QStringLiteral("  <cachedir>%1</cachedir>\n")
+                   .arg(dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
     file.write("</fontconfig>\n");
     return path;
 }
@@ -126,8 +128,11 @@ void tst_Hostile::unusualResolutions()
     QCOMPARE(screens.size, windowSize);
     const double scale = windowSize.width() / 676.0;
     const QRect problemBand = QRect(QPoint(48, 16) * scale, QSize(601, 81) * scale);
-    QCOMPARE(DesktopFixture::whitePixels(screens.start, problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)), 0);
-    QVERIFY2(DesktopFixture::whitePixels(screens.problem, problemBand) > 200, "no problem text after play");
+    QCOMPARE(DesktopFixture::whitePixels(screens.start,
+                                         problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)),
+             0);
+    QVERIFY2(DesktopFixture::whitePixels(screens.problem, problemBand) > 200,
+             "no problem text after play");
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }
 

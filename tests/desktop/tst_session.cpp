@@ -20,7 +20,10 @@ public:
     }
 
     // A point given in window pixels at 96 dpi, on the screen.
-    QPoint onScreen(QPointF design) const { return m_geometry.topLeft() + (design * m_scale).toPoint(); }
+    QPoint onScreen(QPointF design) const
+    {
+        return m_geometry.topLeft() + (design * m_scale).toPoint();
+    }
     QRect scaled(const QRect &design) const
     {
         return QRect((QPointF(design.topLeft()) * m_scale).toPoint(),
@@ -34,7 +37,10 @@ public:
         return DesktopFixture::whitePixels(m_desktop.captureWindow(), scaled(design));
     }
 
-    QImage capture(const QRect &design) const { return m_desktop.captureWindow().copy(scaled(design)); }
+    QImage capture(const QRect &design) const
+    {
+        return m_desktop.captureWindow().copy(scaled(design));
+    }
     QRect geometry() const { return m_geometry; }
 
 private:
@@ -106,7 +112,8 @@ void tst_Session::wholeSession()
         const QImage problem = s.capture(ProblemBand);
         if (n < 25) {
             QCOMPARE(s.white(AnswerBand), 0);
-            QVERIFY2(problem != lastProblem, qPrintable(QStringLiteral("problem %1 stayed").arg(n)));
+            QVERIFY2(problem != lastProblem,
+                     qPrintable(QStringLiteral("problem %1 stayed").arg(n)));
             QVERIFY(s.white(ProblemBand) > 100);
         }
         lastProblem = problem;

@@ -53,12 +53,14 @@ public:
         m_weston = std::make_unique<QProcess>();
         m_weston->setProcessEnvironment(environment());
         m_weston->setStandardOutputFile(m_dir.filePath(QStringLiteral("weston.log")));
-        m_weston->setStandardErrorFile(m_dir.filePath(QStringLiteral("weston.log")), QIODevice::Append);
-        m_weston->start(QStringLiteral("weston"),
-                        {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                         QStringLiteral("--shell=desktop-shell.so"), QStringLiteral("--socket=") + Socket,
-                         QStringLiteral("--width=1280"), QStringLiteral("--height=900"),
-                         QStringLiteral("--config=") + config.fileName(), QStringLiteral("--debug")});
+        m_weston->setStandardErrorFile(m_dir.filePath(QStringLiteral("weston.log")),
+                                       QIODevice::Append);
+        m_weston->start(
+            QStringLiteral("weston"),
+            {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+             QStringLiteral("--shell=desktop-shell.so"), QStringLiteral("--socket=") + Socket,
+             QStringLiteral("--width=1280"), QStringLiteral("--height=900"),
+             QStringLiteral("--config=") + config.fileName(), QStringLiteral("--debug")});
         if (!m_weston->waitForStarted(5000)) {
             *error = QStringLiteral("weston did not start: ") + m_weston->errorString();
             return false;
@@ -176,10 +178,14 @@ void tst_WaylandShape::desktopShowsOutsideTheSilhouette_data()
     QTest::newRow("120 dpi") << 120 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.25")} << false;
     QTest::newRow("144 dpi") << 144 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.5")} << false;
     QTest::newRow("120 dpi, no toolkit scaling")
-        << 120 << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"), QStringLiteral("QT_FONT_DPI=120")}
+        << 120
+        << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"),
+                       QStringLiteral("QT_FONT_DPI=120")}
         << true;
     QTest::newRow("144 dpi, no toolkit scaling")
-        << 144 << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"), QStringLiteral("QT_FONT_DPI=144")}
+        << 144
+        << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"),
+                       QStringLiteral("QT_FONT_DPI=144")}
         << true;
 }
 
@@ -198,26 +204,30 @@ void tst_WaylandShape::desktopShowsOutsideTheSilhouette()
     // and wait until two shots in a row agree, so the window is fully painted.
     QImage shot;
     QRect covered;
-    const bool shown = Weston::poll([&] {
-        const QImage next = weston.screenshot();
-        QRect area;
-        for (int y = 0; y < next.height(); ++y)
-            for (int x = 0; x < next.width(); ++x)
-                if (next.pixel(x, y) != Backdrop)
-                    area |= QRect(x, y, 1, 1);
-        const bool settled = !area.isEmpty() && next == shot;
-        shot = next;
-        covered = area;
-        return settled;
-    }, 20000);
+    const bool shown = Weston::poll(
+        [&] {
+            const QImage next = weston.screenshot();
+            QRect area;
+            for (int y = 0; y < next.height(); ++y)
+                for (int x = 0; x < next.width(); ++x)
+                    if (next.pixel(x, y) != Backdrop)
+                        area |= QRect(x, y, 1, 1);
+            const bool settled = !area.isEmpty() && next == shot;
+            shot = next;
+            covered = area;
+            return settled;
+        },
+        20000);
     QVERIFY2(shown, "the window never showed");
     QCOMPARE(weston.client()->state(), QProcess::Running);
 
     const double twipsPerPixel = 1440.0 / dpi;
     const QSize windowSize(qRound(10140 / twipsPerPixel), qRound(6300 / twipsPerPixel));
-    const QRegion outline = Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, twipsPerPixel, twipsPerPixel);
+    const QRegion outline =
+        Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, twipsPerPixel, twipsPerPixel);
     // The ledge's right end and the feet's bottom stand on the window's edges.
-    const QPoint origin = covered.bottomRight() + QPoint(1, 1) - QPoint(windowSize.width(), windowSize.height());
+    const QPoint origin =
+        covered.bottomRight() + QPoint(1, 1) - QPoint(windowSize.width(), windowSize.height());
     const QRect window(origin, windowSize);
     QVERIFY(shot.rect().contains(window));
     QVERIFY2(window.contains(covered), "the window covers more than its own area");

@@ -94,10 +94,14 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
     const QRect after = desktop.windowGeometry();
     QVERIFY(DesktopFixture::whitePixels(desktop.captureWindow(), PlayLabel) > 30);
     desktop.click(after.topLeft() + PlayLabel.center());
-    QVERIFY2(DesktopFixture::waitUntil([&] {
-        const QImage shown = desktop.captureWindow();
-        return DesktopFixture::whitePixels(shown, PlayLabel) == 0 && DesktopFixture::whitePixels(shown, ProblemText) > 200;
-    }, 5000), "the click did not play");
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     const QImage shown = desktop.captureWindow();
+                     return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
+                            DesktopFixture::whitePixels(shown, ProblemText) > 200;
+                 },
+                 5000),
+             "the click did not play");
     QCOMPARE(desktop.windowGeometry(), after);
 }
 
@@ -134,7 +138,8 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     if (quizScreen) {
         desktop.click(before.topLeft() + PlayLabel.center());
         QVERIFY(DesktopFixture::waitUntil(
-            [&] { return DesktopFixture::whitePixels(desktop.captureWindow(), ProblemText) > 200; }, 5000));
+            [&] { return DesktopFixture::whitePixels(desktop.captureWindow(), ProblemText) > 200; },
+            5000));
     }
     // Away from the control, so that letting go there clicks nothing.
     desktop.drag(before.topLeft() + from, before.topLeft() + from + QPoint(-40, 60), button);

@@ -71,7 +71,8 @@ void tst_WindowShape::shapeIsTheOutline()
     QCOMPARE(desktop.windowGeometry().size(), windowSize);
 
     const QRegion shape = regionOf(desktop.shapeRectangles());
-    const QRegion outline = Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, twipsPerPixel, twipsPerPixel);
+    const QRegion outline =
+        Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, twipsPerPixel, twipsPerPixel);
     // The ledge's right end and the feet's bottom are the window's edges.
     QCOMPARE(shape.boundingRect(), outline.boundingRect());
     QCOMPARE(shape.boundingRect().right(), windowSize.width() - 1);

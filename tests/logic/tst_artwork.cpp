@@ -176,10 +176,11 @@ void tst_Artwork::boardOpaqueExactlyOnItsParts()
             if (alpha != 0 && alpha != 255)
                 QFAIL(qPrintable(QStringLiteral("half-transparent pixel at %1, %2").arg(x).arg(y)));
             if ((alpha == 255) != parts.contains(QPoint(x, y)))
-                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(alpha ? QStringLiteral("opaque") : QStringLiteral("transparent"))));
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1, %2 is %3")
+                        .arg(x)
+                        .arg(y)
+                        .arg(alpha ? QStringLiteral("opaque") : QStringLiteral("transparent"))));
         }
     }
 }
@@ -206,7 +207,8 @@ void tst_Artwork::boardOpaqueInsideTheOutline()
             if (isOpaque(image.pixel(x, y)) == outline.contains(QPoint(x, y)))
                 continue;
             if (!nearVertex(x, y))
-                QFAIL(qPrintable(QStringLiteral("picture and outline differ at %1, %2").arg(x).arg(y)));
+                QFAIL(qPrintable(
+                    QStringLiteral("picture and outline differ at %1, %2").arg(x).arg(y)));
             ++corners;
         }
     }
@@ -284,10 +286,13 @@ void tst_Artwork::woodShades()
     }
     const auto n = double(points.size());
     // About sixty shades, over the whole range, a mottled dark brown on average.
-    QVERIFY2(shades.size() >= 45 && shades.size() <= 75, qPrintable(QString::number(shades.size())));
-    QVERIFY2(darkest <= 55 && lightest >= 130, qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
-    QVERIFY2(std::abs(red / n - 97) <= 6 && std::abs(green / n - 46) <= 6 && std::abs(blue / n - 1) <= 3,
-             qPrintable(QStringLiteral("mean (%1, %2, %3)").arg(red / n).arg(green / n).arg(blue / n)));
+    QVERIFY2(shades.size() >= 45 && shades.size() <= 75,
+             qPrintable(QString::number(shades.size())));
+    QVERIFY2(darkest <= 55 && lightest >= 130,
+             qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
+    QVERIFY2(
+        std::abs(red / n - 97) <= 6 && std::abs(green / n - 46) <= 6 && std::abs(blue / n - 1) <= 3,
+        qPrintable(QStringLiteral("mean (%1, %2, %3)").arg(red / n).arg(green / n).arg(blue / n)));
 }
 
 void tst_Artwork::toolbarBoardColourWhereEmpty_data()
@@ -497,9 +502,8 @@ void tst_Artwork::iconFillsItsSquare()
                 ++opaque;
                 colours.insert(image.pixel(x, y));
             }
-    QVERIFY2(drawn.width() >= 30 && drawn.height() >= 30, qPrintable(QStringLiteral("%1 x %2")
-                                                                         .arg(drawn.width())
-                                                                         .arg(drawn.height())));
+    QVERIFY2(drawn.width() >= 30 && drawn.height() >= 30,
+             qPrintable(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height())));
     QVERIFY2(opaque >= 32 * 32 / 2, qPrintable(QString::number(opaque)));
     // All four lavender-blue shades and the black.
     QCOMPARE(colours.size(), 5);
@@ -549,7 +553,8 @@ void tst_Artwork::chalkTip()
         int across = 0;
         for (int x = 0; x < image.width(); ++x)
             across += isOpaque(image.pixel(x, y));
-        QVERIFY2(across >= 3 && across <= 6, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(across)));
+        QVERIFY2(across >= 3 && across <= 6,
+                 qPrintable(QStringLiteral("row %1: %2").arg(y).arg(across)));
     }
     int offWhite = 0, opaque = 0;
     for (int y = drawn.top(); y <= drawn.bottom(); ++y)
@@ -557,7 +562,8 @@ void tst_Artwork::chalkTip()
             opaque += isOpaque(image.pixel(x, y));
             offWhite += image.pixel(x, y) == qRgb(255, 251, 240);
         }
-    QVERIFY2(offWhite * 2 > opaque, qPrintable(QStringLiteral("%1 of %2").arg(offWhite).arg(opaque)));
+    QVERIFY2(offWhite * 2 > opaque,
+             qPrintable(QStringLiteral("%1 of %2").arg(offWhite).arg(opaque)));
 }
 
 void tst_Artwork::iconThemeSizesAreBlockEnlargements_data()
@@ -597,7 +603,8 @@ void tst_Artwork::wholeFactorsEnlargeByBlocks()
     QFETCH(double, factorX);
     QFETCH(double, factorY);
     const QImage source = toolbar();
-    const QImage scaled = Artwork::scaled(source, factorX, factorY).convertToFormat(QImage::Format_ARGB32);
+    const QImage scaled =
+        Artwork::scaled(source, factorX, factorY).convertToFormat(QImage::Format_ARGB32);
     const int fx = int(factorX), fy = int(factorY);
     QCOMPARE(scaled.size(), QSize(source.width() * fx, source.height() * fy));
     for (int y = 0; y < scaled.height(); ++y)
@@ -610,11 +617,13 @@ void tst_Artwork::otherFactorsKeepFlatAreasFlat()
 {
     // 120 dpi with the toolkit's scaling off: 15 / 12 twips per pixel.
     const QImage source = board();
-    const QImage scaled = Artwork::scaled(source, 1.25, 1.25).convertToFormat(QImage::Format_ARGB32);
+    const QImage scaled =
+        Artwork::scaled(source, 1.25, 1.25).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(scaled.size(), QSize(858, 530));
     // Only the edges between colours soften; the board stays one colour
     // and what lies outside the stand stays see-through.
-    const QRect inside(QPoint(37 * 5 / 4 + 2, 6 * 5 / 4 + 2), QPoint(658 * 5 / 4 - 2, 337 * 5 / 4 - 2));
+    const QRect inside(QPoint(37 * 5 / 4 + 2, 6 * 5 / 4 + 2),
+                       QPoint(658 * 5 / 4 - 2, 337 * 5 / 4 - 2));
     for (int y = inside.top(); y <= inside.bottom(); y += 3)
         for (int x = inside.left(); x <= inside.right(); x += 3)
             QCOMPARE(scaled.pixel(x, y), BoardColour);

@@ -20,12 +20,11 @@ struct Vertex
 
 // The silhouette as drawn at 96 dpi, clockwise from the board's top-left corner.
 constexpr std::array<Vertex, 38> Drawn = {{
-    {36, 5},    {660, 5},   {660, 337}, {661, 338}, {676, 338}, {676, 354}, {675, 355},
-    {585, 355}, {585, 402}, {586, 403}, {648, 403}, {648, 419}, {647, 420}, {506, 420},
-    {505, 419}, {505, 403}, {567, 403}, {568, 402}, {568, 356}, {567, 355}, {128, 355},
-    {128, 402}, {129, 403}, {191, 403}, {191, 419}, {190, 420}, {49, 420},  {48, 419},
-    {48, 403},  {110, 403}, {111, 402}, {111, 356}, {110, 355}, {21, 355},  {20, 354},
-    {20, 338},  {35, 338},  {36, 337},
+    {36, 5},    {660, 5},   {660, 337}, {661, 338}, {676, 338}, {676, 354}, {675, 355}, {585, 355},
+    {585, 402}, {586, 403}, {648, 403}, {648, 419}, {647, 420}, {506, 420}, {505, 419}, {505, 403},
+    {567, 403}, {568, 402}, {568, 356}, {567, 355}, {128, 355}, {128, 402}, {129, 403}, {191, 403},
+    {191, 419}, {190, 420}, {49, 420},  {48, 419},  {48, 403},  {110, 403}, {111, 402}, {111, 356},
+    {110, 355}, {21, 355},  {20, 354},  {20, 338},  {35, 338},  {36, 337},
 }};
 
 QPolygon drawnPolygon()
@@ -110,34 +109,54 @@ void tst_Outline::scaledPoints_data()
     QTest::addColumn<QPoint>("expected");
 
     // 120 dpi: every coordinate times 1.25, exact halves to the even neighbour.
-    QTest::newRow("120 dpi, X 110 gives 138") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 29 << QPoint(138, 504);
-    QTest::newRow("120 dpi, X 586 gives 732") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 9 << QPoint(732, 504);
-    QTest::newRow("120 dpi, X 190 gives 238") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 25 << QPoint(238, 525);
-    QTest::newRow("120 dpi, Y 338 gives 422") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 3 << QPoint(826, 422);
-    QTest::newRow("120 dpi, Y 402 gives 502") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 8 << QPoint(731, 502);
-    QTest::newRow("120 dpi, X 676 gives 845") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 4 << QPoint(845, 422);
-    QTest::newRow("120 dpi, Y 420 gives 525") << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 12 << QPoint(809, 525);
-    QTest::newRow("144 dpi, ledge's right end") << 1.0f << 1.0f << 0 << 0 << 10.0 << 10.0 << 4 << QPoint(1014, 507);
-    QTest::newRow("144 dpi, foot's bottom") << 1.0f << 1.0f << 0 << 0 << 10.0 << 10.0 << 12 << QPoint(970, 630);
+    QTest::newRow("120 dpi, X 110 gives 138")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 29 << QPoint(138, 504);
+    QTest::newRow("120 dpi, X 586 gives 732")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 9 << QPoint(732, 504);
+    QTest::newRow("120 dpi, X 190 gives 238")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 25 << QPoint(238, 525);
+    QTest::newRow("120 dpi, Y 338 gives 422")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 3 << QPoint(826, 422);
+    QTest::newRow("120 dpi, Y 402 gives 502")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 8 << QPoint(731, 502);
+    QTest::newRow("120 dpi, X 676 gives 845")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 4 << QPoint(845, 422);
+    QTest::newRow("120 dpi, Y 420 gives 525")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 12.0 << 12 << QPoint(809, 525);
+    QTest::newRow("144 dpi, ledge's right end")
+        << 1.0f << 1.0f << 0 << 0 << 10.0 << 10.0 << 4 << QPoint(1014, 507);
+    QTest::newRow("144 dpi, foot's bottom")
+        << 1.0f << 1.0f << 0 << 0 << 10.0 << 10.0 << 12 << QPoint(970, 630);
 
     // Each axis follows its own resolution.
-    QTest::newRow("X at 120 dpi, Y at 96") << 1.0f << 1.0f << 0 << 0 << 12.0 << 15.0 << 29 << QPoint(138, 403);
-    QTest::newRow("X at 96 dpi, Y at 120") << 1.0f << 1.0f << 0 << 0 << 15.0 << 12.0 << 29 << QPoint(110, 504);
-    QTest::newRow("X at 120 dpi, Y at 144") << 1.0f << 1.0f << 0 << 0 << 12.0 << 10.0 << 12 << QPoint(809, 630);
+    QTest::newRow("X at 120 dpi, Y at 96")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 15.0 << 29 << QPoint(138, 403);
+    QTest::newRow("X at 96 dpi, Y at 120")
+        << 1.0f << 1.0f << 0 << 0 << 15.0 << 12.0 << 29 << QPoint(110, 504);
+    QTest::newRow("X at 120 dpi, Y at 144")
+        << 1.0f << 1.0f << 0 << 0 << 12.0 << 10.0 << 12 << QPoint(809, 630);
 
     // Scales and offsets.
-    QTest::newRow("scale 2, offsets 3 and -4") << 2.0f << 2.0f << 3 << -4 << 15.0 << 15.0 << 4 << QPoint(1355, 672);
-    QTest::newRow("scale 0.5, Y a half to even") << 0.5f << 0.5f << 0 << 0 << 15.0 << 15.0 << 0 << QPoint(18, 2);
-    QTest::newRow("scales differ by axis") << 1.0f << 2.0f << 0 << 0 << 15.0 << 15.0 << 4 << QPoint(676, 676);
-    QTest::newRow("offsets only") << 1.0f << 1.0f << -20 << 10 << 15.0 << 15.0 << 35 << QPoint(0, 348);
-    QTest::newRow("offset after the division") << 1.0f << 1.0f << 1 << 1 << 12.0 << 12.0 << 29 << QPoint(138, 505);
+    QTest::newRow("scale 2, offsets 3 and -4")
+        << 2.0f << 2.0f << 3 << -4 << 15.0 << 15.0 << 4 << QPoint(1355, 672);
+    QTest::newRow("scale 0.5, Y a half to even")
+        << 0.5f << 0.5f << 0 << 0 << 15.0 << 15.0 << 0 << QPoint(18, 2);
+    QTest::newRow("scales differ by axis")
+        << 1.0f << 2.0f << 0 << 0 << 15.0 << 15.0 << 4 << QPoint(676, 676);
+    QTest::newRow("offsets only") << 1.0f << 1.0f << -20 << 10 << 15.0 << 15.0 << 35
+                                  << QPoint(0, 348);
+    QTest::newRow("offset after the division")
+        << 1.0f << 1.0f << 1 << 1 << 12.0 << 12.0 << 29 << QPoint(138, 505);
 
     // The single-precision scale is carried exactly, in double precision:
     // 1.1f x 675 is 742.50001..., which single precision would make an
     // exact half and round down.
-    QTest::newRow("scale 1.1f, just above a half") << 1.1f << 1.1f << 0 << 0 << 15.0 << 15.0 << 6 << QPoint(743, 391);
-    QTest::newRow("scale 1.1f, 38.50000...") << 1.1f << 1.1f << 0 << 0 << 15.0 << 15.0 << 36 << QPoint(39, 372);
-    QTest::newRow("scale 1.3f, just below a half") << 1.3f << 1.3f << 0 << 0 << 15.0 << 15.0 << 36 << QPoint(45, 439);
+    QTest::newRow("scale 1.1f, just above a half")
+        << 1.1f << 1.1f << 0 << 0 << 15.0 << 15.0 << 6 << QPoint(743, 391);
+    QTest::newRow("scale 1.1f, 38.50000...")
+        << 1.1f << 1.1f << 0 << 0 << 15.0 << 15.0 << 36 << QPoint(39, 372);
+    QTest::newRow("scale 1.3f, just below a half")
+        << 1.3f << 1.3f << 0 << 0 << 15.0 << 15.0 << 36 << QPoint(45, 439);
 }
 
 void tst_Outline::scaledPoints()
@@ -179,7 +198,8 @@ void tst_Outline::nonsensicalResolutionFallsBack()
     QFETCH(double, twipsPerPixelX);
     QFETCH(double, twipsPerPixelY);
     QFETCH(bool, yAt120Dpi);
-    const QPolygon points = Outline::BuildOutlinePoints(1.0f, 1.0f, 0, 0, twipsPerPixelX, twipsPerPixelY);
+    const QPolygon points =
+        Outline::BuildOutlinePoints(1.0f, 1.0f, 0, 0, twipsPerPixelX, twipsPerPixelY);
     QCOMPARE(points.size(), int(Drawn.size()));
     for (int i = 0; i < points.size(); ++i) {
         // nearbyint rounds exact halves to even in the default rounding mode.
@@ -245,7 +265,8 @@ void tst_Outline::regionReachesTheWindowsRightAndBottomEdges_data()
     QTest::newRow("96 dpi") << 15.0 << 15.0 << QRect(QPoint(20, 5), QPoint(675, 419));
     QTest::newRow("120 dpi") << 12.0 << 12.0 << QRect(QPoint(25, 6), QPoint(844, 524));
     QTest::newRow("144 dpi") << 10.0 << 10.0 << QRect(QPoint(30, 8), QPoint(1013, 629));
-    QTest::newRow("120 dpi across, 144 down") << 12.0 << 10.0 << QRect(QPoint(25, 8), QPoint(844, 629));
+    QTest::newRow("120 dpi across, 144 down")
+        << 12.0 << 10.0 << QRect(QPoint(25, 8), QPoint(844, 629));
 }
 
 void tst_Outline::regionReachesTheWindowsRightAndBottomEdges()

@@ -23,11 +23,12 @@ void tst_ProblemCatalogue::lookUp_data()
     QTest::addColumn<QString>("problemStart");
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("first") << QStringLiteral("1") << true << QStringLiteral("Queremos comprar 1 Kg de fresas.")
+    QTest::newRow("first") << QStringLiteral("1") << true
+                           << QStringLiteral("Queremos comprar 1 Kg de fresas.")
                            << QStringLiteral("Nos sobrarán 2 Euros");
-    QTest::newRow("ten is not one") << QStringLiteral("10") << true
-                                    << QStringLiteral("Ana tiene más de 3 caramelos")
-                                    << QStringLiteral("Entre todos tienen 34 caramelos");
+    QTest::newRow("ten is not one")
+        << QStringLiteral("10") << true << QStringLiteral("Ana tiene más de 3 caramelos")
+        << QStringLiteral("Entre todos tienen 34 caramelos");
     QTest::newRow("last") << QStringLiteral("25") << true
                           << QStringLiteral("Si un metro son 100 centímetros")
                           << QStringLiteral("10 metros");
@@ -76,24 +77,36 @@ void tst_ProblemCatalogue::textsKeepEveryCharacter_data()
 
     QTest::newRow("decimal comma, inverted question mark")
         << QStringLiteral("1")
-        << QString::fromUtf8("Queremos comprar 1 Kg de fresas. Tenemos 9 Euros y 250 gramos de fresas "
-                             "cuestan 1,75 Euros. \xC2\xBF" "Cu\xC3\xA1nto dinero nos sobrar\xC3\xA1?.")
+        << QString::fromUtf8(
+               "Queremos comprar 1 Kg de fresas. Tenemos 9 Euros y 250 gramos de fresas "
+               "cuestan 1,75 Euros. \xC2\xBF"
+               "Cu\xC3\xA1nto dinero nos sobrar\xC3\xA1?.")
         << QString::fromUtf8("Nos sobrar\xC3\xA1n 2 Euros");
     QTest::newRow("thousands period, capital after the question mark")
         << QStringLiteral("2")
-        << QString::fromUtf8("Han asfaltado una carretera. Cada Km asfaltado ha costado 500 Euros. Si "
-                             "han invertido 3.500 Euros, \xC2\xBF" "Cu\xC3\xA1ntos Km han asfaltado?")
+        << QString::fromUtf8(
+               "Han asfaltado una carretera. Cada Km asfaltado ha costado 500 Euros. Si "
+               "han invertido 3.500 Euros, \xC2\xBF"
+               "Cu\xC3\xA1ntos Km han asfaltado?")
         << QStringLiteral("Han asfaltado 7 Km.");
-    QTest::newRow("decimal answer") << QStringLiteral("6")
-        << QString::fromUtf8("Calcula el area de un tri\xC3\xA1ngulo que tiene 2,5 m de base y 4,2 m de altura.")
+    QTest::newRow("decimal answer")
+        << QStringLiteral("6")
+        << QString::fromUtf8(
+               "Calcula el area de un tri\xC3\xA1ngulo que tiene 2,5 m de base y 4,2 m de altura.")
         << QString::fromUtf8("El area del tri\xC3\xA1ngulo es 5,25 m2.");
-    QTest::newRow("longest problem, n with tilde") << QStringLiteral("22")
-        << QString::fromUtf8("A Carlos le han tocado dos juguetes que valen m\xC3\xA1s de 500 puntos. Si "
-                             "una moto vale 218 puntos, una mu\xC3\xB1" "eca vale 354 puntos y un patinete "
-                             "vale 136 puntos, \xC2\xBFqu\xC3\xA9 juguetes le han tocado?.")
-        << QString::fromUtf8("A Carlos le han tocado una mu\xC3\xB1" "eca y una moto");
-    QTest::newRow("thousands period in the last row") << QStringLiteral("25")
-        << QString::fromUtf8("Si un metro son 100 cent\xC3\xADmetros, \xC2\xBF" "Cu\xC3\xA1ntos metros son 1.000 cm?.")
+    QTest::newRow("longest problem, n with tilde")
+        << QStringLiteral("22")
+        << QString::fromUtf8(
+               "A Carlos le han tocado dos juguetes que valen m\xC3\xA1s de 500 puntos. Si "
+               "una moto vale 218 puntos, una mu\xC3\xB1"
+               "eca vale 354 puntos y un patinete "
+               "vale 136 puntos, \xC2\xBFqu\xC3\xA9 juguetes le han tocado?.")
+        << QString::fromUtf8("A Carlos le han tocado una mu\xC3\xB1"
+                             "eca y una moto");
+    QTest::newRow("thousands period in the last row")
+        << QStringLiteral("25")
+        << QString::fromUtf8("Si un metro son 100 cent\xC3\xADmetros, \xC2\xBF"
+                             "Cu\xC3\xA1ntos metros son 1.000 cm?.")
         << QStringLiteral("10 metros");
 }
 
@@ -113,9 +126,11 @@ void tst_ProblemCatalogue::textsAreSingleComposedLines()
     QString longestProblemKey;
     QString longestAnswerKey;
     for (const auto &row : ProblemCatalogue::rows()) {
-        for (const QString &text : {QString::fromUtf16(row.problem), QString::fromUtf16(row.answer)}) {
+        for (const QString &text :
+             {QString::fromUtf16(row.problem), QString::fromUtf16(row.answer)}) {
             QVERIFY2(!text.isEmpty(), "empty text");
-            QVERIFY2(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')),
+                     qPrintable(text));
             QVERIFY2(text == text.trimmed(), qPrintable(text));
             // Composed accents: one character each, as the labels count them.
             QCOMPARE(text.normalized(QString::NormalizationForm_C), text);

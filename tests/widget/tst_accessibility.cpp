@@ -12,7 +12,8 @@ namespace {
 
 QAccessibleInterface *accessible(const FormDriver &d, const char *name)
 {
-    return QAccessible::queryAccessibleInterface(d.form.findChild<QWidget *>(QString::fromLatin1(name)));
+    return QAccessible::queryAccessibleInterface(
+        d.form.findChild<QWidget *>(QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -34,20 +35,32 @@ void tst_Accessibility::namesAndRoles_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("window") << QStringLiteral("Form1") << QAccessible::Window << QStringLiteral("Cifrelia");
-    QTest::newRow("play") << QStringLiteral("Label4") << QAccessible::Button << QStringLiteral("Jugar");
-    QTest::newRow("start screen exit") << QStringLiteral("Label5") << QAccessible::Button << QStringLiteral("Salir");
-    QTest::newRow("next") << QStringLiteral("Label7") << QAccessible::Button << QStringLiteral("Siguiente");
-    QTest::newRow("toolbar exit") << QStringLiteral("Label11") << QAccessible::Button << QStringLiteral("Salir");
-    QTest::newRow("answer") << QStringLiteral("Label10") << QAccessible::Button << QStringLiteral("Solución");
-    QTest::newRow("clear") << QStringLiteral("Label2") << QAccessible::Button << QStringLiteral("Borrador");
-    QTest::newRow("pad") << QStringLiteral("Picture1") << QAccessible::Canvas << QStringLiteral("Pizarra");
-    QTest::newRow("toolbar") << QStringLiteral("Picture2") << QAccessible::ToolBar << QStringLiteral("Herramientas");
-    QTest::newRow("title") << QStringLiteral("Label1") << QAccessible::StaticText << QStringLiteral("Cifrelia");
+    QTest::newRow("window") << QStringLiteral("Form1") << QAccessible::Window
+                            << QStringLiteral("Cifrelia");
+    QTest::newRow("play") << QStringLiteral("Label4") << QAccessible::Button
+                          << QStringLiteral("Jugar");
+    QTest::newRow("start screen exit")
+        << QStringLiteral("Label5") << QAccessible::Button << QStringLiteral("Salir");
+    QTest::newRow("next") << QStringLiteral("Label7") << QAccessible::Button
+                          << QStringLiteral("Siguiente");
+    QTest::newRow("toolbar exit") << QStringLiteral("Label11") << QAccessible::Button
+                                  << QStringLiteral("Salir");
+    QTest::newRow("answer") << QStringLiteral("Label10") << QAccessible::Button
+                            << QStringLiteral("Solución");
+    QTest::newRow("clear") << QStringLiteral("Label2") << QAccessible::Button
+                           << QStringLiteral("Borrador");
+    QTest::newRow("pad") << QStringLiteral("Picture1") << QAccessible::Canvas
+                         << QStringLiteral("Pizarra");
+    QTest::newRow("toolbar") << QStringLiteral("Picture2") << QAccessible::ToolBar
+                             << QStringLiteral("Herramientas");
+    QTest::newRow("title") << QStringLiteral("Label1") << QAccessible::StaticText
+                           << QStringLiteral("Cifrelia");
     QTest::newRow("problem text") << QStringLiteral("Label6") << QAccessible::StaticText
                                   << ProblemCatalogue::ProblemText(QStringLiteral("1")).value();
-    QTest::newRow("answer text") << QStringLiteral("Label9") << QAccessible::StaticText << QString();
-    QTest::newRow("end banner") << QStringLiteral("Label12") << QAccessible::StaticText << QStringLiteral("Fin");
+    QTest::newRow("answer text") << QStringLiteral("Label9") << QAccessible::StaticText
+                                 << QString();
+    QTest::newRow("end banner") << QStringLiteral("Label12") << QAccessible::StaticText
+                                << QStringLiteral("Fin");
 }
 
 void tst_Accessibility::namesAndRoles()
@@ -56,7 +69,8 @@ void tst_Accessibility::namesAndRoles()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     FormDriver d;
-    QObject *object = control == d.form.objectName() ? &d.form : d.form.findChild<QWidget *>(control);
+    QObject *object =
+        control == d.form.objectName() ? &d.form : d.form.findChild<QWidget *>(control);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
     QVERIFY(iface);
     QCOMPARE(iface->role(), role);
@@ -77,7 +91,8 @@ void tst_Accessibility::statesFollowTheQuiz()
     // Start screen: the quiz controls are hidden, the next hotspot also disabled.
     QVERIFY(!invisible("Label4"));
     QVERIFY(!invisible("Label5"));
-    for (const char *name : {"Label6", "Picture1", "Picture2", "Label7", "Label10", "Label11", "Label2", "Label9"})
+    for (const char *name :
+         {"Label6", "Picture1", "Picture2", "Label7", "Label10", "Label11", "Label2", "Label9"})
         QVERIFY2(invisible(name), name);
     QVERIFY(disabled("Label7"));
     QVERIFY(!disabled("Label10"));
@@ -114,7 +129,8 @@ void tst_Accessibility::pressActionClicksOnlyWhatAMouseCould()
             QTest::qFail("no action interface", __FILE__, __LINE__);
             return false;
         }
-        const bool offered = action->actionNames().contains(QAccessibleActionInterface::pressAction());
+        const bool offered =
+            action->actionNames().contains(QAccessibleActionInterface::pressAction());
         action->doAction(QAccessibleActionInterface::pressAction());
         return offered;
     };
@@ -138,7 +154,9 @@ void tst_Accessibility::pressActionClicksOnlyWhatAMouseCould()
     // The pad and the texts are no buttons.
     for (const char *name : {"Picture1", "Label6"}) {
         QAccessibleActionInterface *action = accessible(d, name)->actionInterface();
-        QVERIFY2(!action || !action->actionNames().contains(QAccessibleActionInterface::pressAction()), name);
+        QVERIFY2(!action ||
+                     !action->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 name);
     }
 }
 

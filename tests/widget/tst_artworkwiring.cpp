@@ -82,12 +82,14 @@ void tst_ArtworkWiring::boardBehindEverything()
         driver.control(name)->hide();
     const QImage shown = plain(driver.form.grab().toImage());
     const QImage board = plain(Artwork::image(Artwork::Picture::Board));
-    const QRegion outline = driver.form.mask().isEmpty() ? QRegion(driver.form.rect()) : driver.form.mask();
+    const QRegion outline =
+        driver.form.mask().isEmpty() ? QRegion(driver.form.rect()) : driver.form.mask();
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
             if (!outline.contains(QPoint(x, y)))
                 continue;
-            const QRgb expected = qAlpha(board.pixel(x, y)) == 0 ? qRgb(0, 0, 0) : board.pixel(x, y);
+            const QRgb expected =
+                qAlpha(board.pixel(x, y)) == 0 ? qRgb(0, 0, 0) : board.pixel(x, y);
             if (shown.pixel(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
         }

@@ -28,7 +28,9 @@ struct StormEvent
     QString toString() const
     {
         static const char *const kinds[] = {"move", "press", "release", "double-click"};
-        const char *name = button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
+        const char *name = button == Qt::LeftButton    ? "left"
+                           : button == Qt::RightButton ? "right"
+                                                       : "middle";
         return QStringLiteral("%1 %2 at (%3, %4) modifiers 0x%5")
             .arg(QString::fromLatin1(kinds[kind]), QString::fromLatin1(name))
             .arg(pos.x())
@@ -57,12 +59,14 @@ QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
     while (events.size() < count) {
         StormEvent event;
         const int kind = random.bounded(100);
-        event.kind = kind < 50 ? StormEvent::Move
-                   : kind < 72 ? StormEvent::Press
-                   : kind < 94 ? StormEvent::Release
-                               : StormEvent::DoubleClick;
+        event.kind = kind < 50   ? StormEvent::Move
+                     : kind < 72 ? StormEvent::Press
+                     : kind < 94 ? StormEvent::Release
+                                 : StormEvent::DoubleClick;
         const int button = random.bounded(10);
-        event.button = button < 6 ? Qt::LeftButton : button < 8 ? Qt::RightButton : Qt::MiddleButton;
+        event.button = button < 6   ? Qt::LeftButton
+                       : button < 8 ? Qt::RightButton
+                                    : Qt::MiddleButton;
         if (random.bounded(4) == 0) {
             const quint32 bits = random.bounded(8u);
             if (bits & 1)
@@ -92,7 +96,7 @@ QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
 struct Outcome
 {
     bool failed = false;
-    qsizetype failedAt = -1; // index of the event after which the check failed
+    qsizetype failedAt = -1;          // index of the event after which the check failed
     qsizetype failedSessionStart = 0; // first event of the window that failed
     QString message;
     qint64 checks = 0;
@@ -121,7 +125,8 @@ public:
                 // The program ended: only an exit hotspot may have done that.
                 ++m_outcome.exits;
                 if (!m_lastOnExit)
-                    fail(m_next - 1, QStringLiteral("the program ended without a click on an exit"));
+                    fail(m_next - 1,
+                         QStringLiteral("the program ended without a click on an exit"));
             }
             releaseHeldButtons();
             m_driver.reset();
@@ -153,8 +158,9 @@ private:
     bool overVisibleExit(const QPoint &pos) const
     {
         const QWidget *hit = m_driver->form.childAt(pos);
-        return hit && (hit->objectName() == QLatin1String("Label5") ||
-                       hit->objectName() == QLatin1String("Label11")) &&
+        return hit &&
+               (hit->objectName() == QLatin1String("Label5") ||
+                hit->objectName() == QLatin1String("Label11")) &&
                hit->isEnabled();
     }
 
@@ -208,9 +214,9 @@ private:
         auto enabled = [&](const char *name) { return d.control<QWidget>(name)->isEnabled(); };
         auto shown = [&](const char *name) { return d.control<QWidget>(name)->isVisible(); };
         if (enabled("Label7") != answerShown)
-            return QStringLiteral("next is %1 while an answer %2").arg(
-                QLatin1String(enabled("Label7") ? "enabled" : "disabled"),
-                QLatin1String(answerShown ? "shows" : "does not show"));
+            return QStringLiteral("next is %1 while an answer %2")
+                .arg(QLatin1String(enabled("Label7") ? "enabled" : "disabled"),
+                     QLatin1String(answerShown ? "shows" : "does not show"));
         for (const char *name : {"Label10", "Label2", "Picture1"})
             if (enabled(name) == answerShown)
                 return QStringLiteral("%1 is %2 while an answer %3")
@@ -222,7 +228,8 @@ private:
         if (!start && (shown("Label1") || shown("Label3") || shown("Label5")))
             return QStringLiteral("the quiz screen shows start controls");
         if (shown("Label12") != end || (end && (shown("Label10") || shown("Label2"))))
-            return QStringLiteral("the end banner and hotspots disagree with counter %1").arg(counter);
+            return QStringLiteral("the end banner and hotspots disagree with counter %1")
+                .arg(counter);
         if (shown("Label8"))
             return QStringLiteral("the counter shows");
         return {};
@@ -312,7 +319,8 @@ void tst_EventStorm::storm_data()
     // Storms that click the exits now and then, and storms that leave them
     // alone and so reach the later problems and the end.
     for (quint32 seed : {20261222u, 7u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << total * 3 / 20 << false;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed)))
+            << seed << total * 3 / 20 << false;
     for (quint32 seed : {1234567u, 99u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1, exits left alone").arg(seed)))
             << seed << total * 7 / 20 << true;

@@ -47,16 +47,25 @@ void tst_Label::click_data()
     const QPoint inside(30, 15);
     const QPoint corner(1, 1);
     const QPoint outside(150, 15);
-    QTest::newRow("left click") << "shown" << "Jugar" << int(Qt::LeftButton) << inside << inside << 1 << 0;
+    QTest::newRow("left click") << "shown"
+                                << "Jugar" << int(Qt::LeftButton) << inside << inside << 1 << 0;
     QTest::newRow("left click on the corner of a text-less label")
-        << "shown" << "" << int(Qt::LeftButton) << corner << corner << 1 << 0;
-    QTest::newRow("released outside") << "shown" << "Jugar" << int(Qt::LeftButton) << inside << outside << 0 << 0;
-    QTest::newRow("right button") << "shown" << "Jugar" << int(Qt::RightButton) << inside << inside << 0 << 0;
-    QTest::newRow("middle button") << "shown" << "" << int(Qt::MiddleButton) << inside << inside << 0 << 0;
-    QTest::newRow("hidden") << "hidden" << "" << int(Qt::LeftButton) << inside << inside << 0 << 1;
-    QTest::newRow("disabled") << "disabled" << "" << int(Qt::LeftButton) << inside << inside << 0 << 1;
-    QTest::newRow("disabled while pressed") << "disabled between" << "" << int(Qt::LeftButton) << inside
-                                            << inside << 0 << 0;
+        << "shown"
+        << "" << int(Qt::LeftButton) << corner << corner << 1 << 0;
+    QTest::newRow("released outside")
+        << "shown"
+        << "Jugar" << int(Qt::LeftButton) << inside << outside << 0 << 0;
+    QTest::newRow("right button") << "shown"
+                                  << "Jugar" << int(Qt::RightButton) << inside << inside << 0 << 0;
+    QTest::newRow("middle button") << "shown"
+                                   << "" << int(Qt::MiddleButton) << inside << inside << 0 << 0;
+    QTest::newRow("hidden") << "hidden"
+                            << "" << int(Qt::LeftButton) << inside << inside << 0 << 1;
+    QTest::newRow("disabled") << "disabled"
+                              << "" << int(Qt::LeftButton) << inside << inside << 0 << 1;
+    QTest::newRow("disabled while pressed")
+        << "disabled between"
+        << "" << int(Qt::LeftButton) << inside << inside << 0 << 0;
 }
 
 void tst_Label::click()

@@ -64,7 +64,8 @@ void tst_Layout::controls_data()
     row("Label8", "Form1", QRect(8, 8, 17, 17), false, true, QStringLiteral("1"));
     row("Label5", "Form1", QRect(368, 175, 77, 38), true, true, QStringLiteral(" Salir "));
     row("Label4", "Form1", QRect(248, 175, 91, 38), true, true, QStringLiteral(" Jugar "));
-    row("Label3", "Form1", QRect(275, 127, 147, 23), true, true, QStringLiteral("¡Piensa y calcula!"));
+    row("Label3", "Form1", QRect(275, 127, 147, 23), true, true,
+        QStringLiteral("¡Piensa y calcula!"));
     row("Label1", "Form1", QRect(72, 67, 553, 49), true, true, QStringLiteral(" Cifrelia "));
     row("Label6", "Form1", QRect(48, 16, 601, 81), false, true,
         ProblemCatalogue::ProblemText(QStringLiteral("1")).value());
@@ -89,7 +90,8 @@ void tst_Layout::controls()
         QCOMPARE(label->text(), text);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(label->autoFillBackground(), false);
-        const Qt::Alignment horizontal = name == QLatin1String("Label8") ? Qt::AlignLeft : Qt::AlignHCenter;
+        const Qt::Alignment horizontal =
+            name == QLatin1String("Label8") ? Qt::AlignLeft : Qt::AlignHCenter;
         QCOMPARE(label->alignment(), Qt::AlignTop | horizontal);
     }
 }
@@ -101,7 +103,8 @@ void tst_Layout::stacking_data()
     // On the quiz screen: the toolbar lies over the pad's lower-right corner,
     // and the eraser hotspot is cut off at the toolbar's bottom edge.
     QTest::newRow("toolbar over the pad") << QPoint(480 + 30, 312 + 20) << QStringLiteral("Label7");
-    QTest::newRow("toolbar gap over the pad") << QPoint(480 + 50, 312 + 20) << QStringLiteral("Picture2");
+    QTest::newRow("toolbar gap over the pad")
+        << QPoint(480 + 50, 312 + 20) << QStringLiteral("Picture2");
     QTest::newRow("eraser") << QPoint(480 + 140, 312 + 25) << QStringLiteral("Label2");
     QTest::newRow("below the toolbar") << QPoint(480 + 140, 312 + 27) << QStringLiteral("Form1");
     QTest::newRow("pad") << QPoint(300, 200) << QStringLiteral("Picture1");
@@ -143,8 +146,8 @@ void tst_Layout::fontHasEveryCharacter()
         const QRawFont raw = QRawFont::fromFont(d.control(name)->font());
         QVERIFY(raw.isValid());
         for (const QChar c : std::as_const(all))
-            QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("%1 lacks '%2'").arg(
-                                                   QString::fromLatin1(name), c)));
+            QVERIFY2(raw.supportsCharacter(c),
+                     qPrintable(QStringLiteral("%1 lacks '%2'").arg(QString::fromLatin1(name), c)));
     }
 }
 
@@ -177,11 +180,13 @@ void tst_Layout::textsFitTheirLabels()
     QCOMPARE(control->text(), text);
 
     const QFontMetrics metrics(control->font());
-    const QRect needed = metrics.boundingRect(QRect(0, 0, control->width(), 10000),
-                                              Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text);
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, control->width(), 10000),
+                             Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text);
     QVERIFY2(needed.width() <= control->width(), qPrintable(QString::number(needed.width())));
     QVERIFY2(needed.height() <= control->height(),
-             qPrintable(QStringLiteral("needs %1 px of %2").arg(needed.height()).arg(control->height())));
+             qPrintable(
+                 QStringLiteral("needs %1 px of %2").arg(needed.height()).arg(control->height())));
     const int linesNeeded = (needed.height() + metrics.leading()) / metrics.lineSpacing();
     QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("%1 lines").arg(linesNeeded)));
 }
@@ -195,7 +200,9 @@ void tst_Layout::labelsShowPlainText()
     problem->setText(markup);
     QCOMPARE(problem->text(), markup);
     // Plain text is as wide as its tags; rendered markup would be narrower.
-    QCOMPARE(problem->sizeHint().width() > QFontMetrics(problem->font()).horizontalAdvance(QStringLiteral("3 < 5")) + 20, true);
+    QCOMPARE(problem->sizeHint().width() >
+                 QFontMetrics(problem->font()).horizontalAdvance(QStringLiteral("3 < 5")) + 20,
+             true);
 }
 
 QTEST_MAIN(tst_Layout)

@@ -61,7 +61,9 @@ qreal distance(const QPointF &p, const QLineF &segment)
 {
     const QPointF d = segment.p2() - segment.p1();
     const qreal length2 = QPointF::dotProduct(d, d);
-    const qreal t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - segment.p1(), d) / length2, 0.0, 1.0) : 0.0;
+    const qreal t = length2 > 0
+                        ? std::clamp(QPointF::dotProduct(p - segment.p1(), d) / length2, 0.0, 1.0)
+                        : 0.0;
     const QPointF nearest = segment.p1() + t * d;
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
@@ -205,7 +207,10 @@ public:
         }
     }
 
-    void draw(const QList<QPointF> &path, Qt::KeyboardModifiers modifiers = {}) { run(stroke(path), modifiers); }
+    void draw(const QList<QPointF> &path, Qt::KeyboardModifiers modifiers = {})
+    {
+        run(stroke(path), modifiers);
+    }
 
 private:
     Qt::MouseButtons m_held;
@@ -305,7 +310,8 @@ void tst_ScratchPad::leftDragLeavesChalkAlongItsPath()
     int differences = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
-            if (!covered.contains(int(x / ratio), int(y / ratio)) && shown.pixel(x, y) != expected.pixel(x, y))
+            if (!covered.contains(int(x / ratio), int(y / ratio)) &&
+                shown.pixel(x, y) != expected.pixel(x, y))
                 ++differences;
     QCOMPARE(differences, 0);
 }
@@ -329,7 +335,10 @@ void tst_ScratchPad::repaintsOnlyAroundEachSegment()
     p.run({move(to)});
 
     const QLineF segment = segmentsOf({from, to}).first();
-    const QRect allowed = QRectF(segment.p1(), segment.p2()).normalized().adjusted(-1.5, -1.5, 1.5, 1.5).toAlignedRect();
+    const QRect allowed = QRectF(segment.p1(), segment.p2())
+                              .normalized()
+                              .adjusted(-1.5, -1.5, 1.5, 1.5)
+                              .toAlignedRect();
     QVERIFY(!recorder.painted.isEmpty());
     QCOMPARE(recorder.painted.subtracted(allowed), QRegion());
     p.run({release(Qt::LeftButton, to)});
@@ -341,14 +350,18 @@ void tst_ScratchPad::nothingDrawn_data()
     const QPointF a(120, 100), b(180, 140), c(260, 90);
     const auto L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
     QTest::newRow("click without movement") << Steps{press(L, a), release(L, a)};
-    QTest::newRow("two clicks in a row") << Steps{press(L, a), release(L, a), press(L, a), release(L, a)};
+    QTest::newRow("two clicks in a row")
+        << Steps{press(L, a), release(L, a), press(L, a), release(L, a)};
     QTest::newRow("right drag") << Steps{press(R, a), move(b), move(c), release(R, c)};
     QTest::newRow("middle drag") << Steps{press(M, a), move(b), move(c), release(M, c)};
-    QTest::newRow("left with right") << Steps{press(L, a), press(R, a), move(b), move(c), release(R, c), release(L, c)};
-    QTest::newRow("left with middle") << Steps{press(L, a), press(M, a), move(b), move(c), release(L, c), release(M, c)};
-    QTest::newRow("right, then left too") << Steps{press(R, a), move(b), press(L, b), move(c), release(L, c), release(R, c)};
-    QTest::newRow("all three") << Steps{press(L, a), press(M, a), press(R, a), move(b), move(c), release(R, c),
-                                        release(M, c), release(L, c)};
+    QTest::newRow("left with right")
+        << Steps{press(L, a), press(R, a), move(b), move(c), release(R, c), release(L, c)};
+    QTest::newRow("left with middle")
+        << Steps{press(L, a), press(M, a), move(b), move(c), release(L, c), release(M, c)};
+    QTest::newRow("right, then left too")
+        << Steps{press(R, a), move(b), press(L, b), move(c), release(L, c), release(R, c)};
+    QTest::newRow("all three") << Steps{press(L, a), press(M, a),   press(R, a),   move(b),
+                                        move(c),     release(R, c), release(M, c), release(L, c)};
 }
 
 void tst_ScratchPad::nothingDrawn()
@@ -375,8 +388,9 @@ void tst_ScratchPad::modifierKeysChangeNothing()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     const QList<QPointF> path = circle({200, 110}, 50, 40);
     // A right drag and a click, so that keys cannot make those draw either.
-    const Steps extras{press(Qt::RightButton, {400, 50}), move({450, 150}), release(Qt::RightButton, {450, 150}),
-                       press(Qt::LeftButton, {500, 200}), release(Qt::LeftButton, {500, 200})};
+    const Steps extras{press(Qt::RightButton, {400, 50}), move({450, 150}),
+                       release(Qt::RightButton, {450, 150}), press(Qt::LeftButton, {500, 200}),
+                       release(Qt::LeftButton, {500, 200})};
 
     Pad plain;
     plain.draw(path);
@@ -399,7 +413,8 @@ void tst_ScratchPad::releaseOfAnotherButtonRestartsAtTheCorner()
     QFETCH(Qt::MouseButton, other);
     Pad p;
     const QPointF a(100, 150), b(140, 150), d(200, 180);
-    p.run({press(Qt::LeftButton, a), move(b), press(other, b), release(other, b), move(d), release(Qt::LeftButton, d)});
+    p.run({press(Qt::LeftButton, a), move(b), press(other, b), release(other, b), move(d),
+           release(Qt::LeftButton, d)});
 
     // The pen went back to the pad's top-left corner on that release, so
     // the last move draws from there and not from where the pointer was.
@@ -586,9 +601,12 @@ void tst_ScratchPad::pressesOnCoveringControlsDrawNothing_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QPointF>("offset"); // from the control's top-left corner
     QTest::newRow("end banner") << true << QStringLiteral("Label12") << QPointF(100, 20);
-    QTest::newRow("answer text, below the banner") << true << QStringLiteral("Label9") << QPointF(30, 70);
-    QTest::newRow("answer text, beside the banner") << true << QStringLiteral("Label9") << QPointF(500, 10);
-    QTest::newRow("toolbar, between two items") << false << QStringLiteral("Picture2") << QPointF(50.5, 12);
+    QTest::newRow("answer text, below the banner")
+        << true << QStringLiteral("Label9") << QPointF(30, 70);
+    QTest::newRow("answer text, beside the banner")
+        << true << QStringLiteral("Label9") << QPointF(500, 10);
+    QTest::newRow("toolbar, between two items")
+        << false << QStringLiteral("Picture2") << QPointF(50.5, 12);
     QTest::newRow("toolbar, bottom row") << false << QStringLiteral("Picture2") << QPointF(20, 25);
 }
 

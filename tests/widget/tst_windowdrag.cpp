@@ -55,7 +55,7 @@ void tst_WindowDrag::outlineIsTheMaskBeforeTheWindowShows()
     QVERIFY(!form.isVisible());
     QVERIFY(!form.testAttribute(Qt::WA_WState_Created));
     QCOMPARE(form.mask(), Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, form.twipsPerPixelX(),
-                                                       form.twipsPerPixelY()));
+                                                      form.twipsPerPixelY()));
     // The ledge's right end and the feet's bottom are the window's own edges.
     QCOMPARE(form.mask().boundingRect().right(), form.width() - 1);
     QCOMPARE(form.mask().boundingRect().bottom(), form.height() - 1);
@@ -111,7 +111,8 @@ void tst_WindowDrag::backgroundDragMovesTheWindow_data()
     {
         const char *name;
         Qt::MouseButton button;
-    } buttons[] = {{"left", Qt::LeftButton}, {"right", Qt::RightButton}, {"middle", Qt::MiddleButton}};
+    } buttons[] = {
+        {"left", Qt::LeftButton}, {"right", Qt::RightButton}, {"middle", Qt::MiddleButton}};
     for (const auto &place : places)
         for (const auto &button : buttons)
             QTest::addRow("%s, %s", place.name, button.name)
@@ -120,8 +121,9 @@ void tst_WindowDrag::backgroundDragMovesTheWindow_data()
 
     QTest::newRow("left with Shift") << Screen::Start << QPoint(300, 30) << Qt::LeftButton
                                      << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(-50, 40);
-    QTest::newRow("right with Ctrl") << Screen::Quiz << QPoint(300, 345) << Qt::RightButton
-                                     << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(60, 10);
+    QTest::newRow("right with Ctrl")
+        << Screen::Quiz << QPoint(300, 345) << Qt::RightButton
+        << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(60, 10);
     QTest::newRow("middle with Alt") << Screen::Start << QPoint(100, 410) << Qt::MiddleButton
                                      << Qt::KeyboardModifiers(Qt::AltModifier) << QPoint(5, -60);
     QTest::newRow("left with all three keys")

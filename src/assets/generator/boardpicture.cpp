@@ -57,7 +57,8 @@ QImage BoardPicture::draw()
             image.setPixel(leg.left(), y, Colours::Frame);
             image.setPixel(leg.right(), y, Colours::Frame);
         }
-        wood.fill(image, QRect(QPoint(leg.left() + 1, leg.top()), QPoint(leg.right() - 1, leg.bottom())),
+        wood.fill(image,
+                  QRect(QPoint(leg.left() + 1, leg.top()), QPoint(leg.right() - 1, leg.bottom())),
                   WoodGrain::Grain::Down, 4);
     }
     return image;

@@ -71,7 +71,8 @@ int main(int argc, char *argv[])
     const QImage icon = PixelMap::fromXpm(icon_xpm);
     store(icon, "Icon", QStringLiteral("icon.png"));
     for (const int size : {64, 128, 256})
-        save(PixelMap::enlarged(icon, size / icon.width()), QStringLiteral("icon-%1.png").arg(size));
+        save(PixelMap::enlarged(icon, size / icon.width()),
+             QStringLiteral("icon-%1.png").arg(size));
 
     store(PixelMap::fromXpm(hand_xpm), "Hand", QStringLiteral("hand.png"));
     store(PixelMap::fromXpm(chalk_xpm), "Chalk", QStringLiteral("chalk.png"));

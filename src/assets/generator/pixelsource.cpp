@@ -17,9 +17,9 @@ void PixelSource::add(const char *name, const QImage &image)
         }
     }
     m_arrays += "};\n\n";
-    m_images += "const StoredImage " + QByteArray(name) + "{" + QByteArray::number(pixels.width()) + ", " +
-                QByteArray::number(pixels.height()) + ", " + (opaque ? "true" : "false") + ", " + name +
-                "Pixels};\n";
+    m_images += "const StoredImage " + QByteArray(name) + "{" + QByteArray::number(pixels.width()) +
+                ", " + QByteArray::number(pixels.height()) + ", " + (opaque ? "true" : "false") +
+                ", " + name + "Pixels};\n";
 }
 
 bool PixelSource::write(const QString &path) const
@@ -27,13 +27,13 @@ bool PixelSource::write(const QString &path) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray text = "// Written by cifrelia_artgen; the artwork's source is in src/assets.\n"
-                            "#include \"storedimage.h\"\n\n"
-                            "namespace {\n\n" +
-                            m_arrays +
-                            "} // namespace\n\n"
-                            "namespace StoredImages {\n\n" +
-                            m_images +
-                            "\n} // namespace StoredImages\n";
+    const QByteArray text =
+        "// Written by cifrelia_artgen; the artwork's source is in src/assets.\n"
+        "#include \"storedimage.h\"\n\n"
+        "namespace {\n\n" +
+        m_arrays +
+        "} // namespace\n\n"
+        "namespace StoredImages {\n\n" +
+        m_images + "\n} // namespace StoredImages\n";
     return file.write(text) == text.size() && file.flush();
 }

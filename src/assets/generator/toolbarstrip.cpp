@@ -47,12 +47,14 @@ void chalk(QImage &image, int bottom, int rows, int topLeft, int topRight, int b
     for (int row = 0; row < rows; ++row) {
         const int y = bottom - rows + 1 + row;
         // Round to the nearer column, ties outwards, so the ends look cut.
-        const int left = rows == 1 ? bottomLeft
-                                   : (topLeft * (rows - 1 - row) + bottomLeft * row + (rows - 1) / 2) /
-                                         (rows - 1);
-        const int right = rows == 1 ? bottomRight
-                                    : (topRight * (rows - 1 - row) + bottomRight * row + (rows - 1) / 2) /
-                                          (rows - 1);
+        const int left =
+            rows == 1
+                ? bottomLeft
+                : (topLeft * (rows - 1 - row) + bottomLeft * row + (rows - 1) / 2) / (rows - 1);
+        const int right =
+            rows == 1
+                ? bottomRight
+                : (topRight * (rows - 1 - row) + bottomRight * row + (rows - 1) / 2) / (rows - 1);
         for (int x = left; x <= right; ++x)
             image.setPixel(x, y, chalkShade(row, rows));
         // The cut ends catch less light than the stick's round side.
@@ -96,15 +98,15 @@ QImage ToolbarStrip::draw()
     chalk(image, PlaqueTop - 1, 6, 10, 40, 7, 44);
 
     // Exit: three small pieces of chalk on a maroon plaque.
-    plaque(image, font, box(50, PlaqueTop, 74, Bottom), Colours::MaroonPlaque, maroonLight, maroonDark,
-           QStringLiteral("Salir"), 22);
+    plaque(image, font, box(50, PlaqueTop, 74, Bottom), Colours::MaroonPlaque, maroonLight,
+           maroonDark, QStringLiteral("Salir"), 22);
     chalk(image, PlaqueTop - 1, 4, 54, 57, 53, 58);
     chalk(image, PlaqueTop - 1, 3, 61, 63, 60, 64);
     chalk(image, PlaqueTop - 1, 4, 67, 70, 66, 71);
 
     // Show the answer: a stick of chalk on a brown plaque.
-    plaque(image, font, box(77, PlaqueTop, 117, Bottom), Colours::BrownPlaque, brownLight, brownDark,
-           QStringLiteral("Solución"), 22);
+    plaque(image, font, box(77, PlaqueTop, 117, Bottom), Colours::BrownPlaque, brownLight,
+           brownDark, QStringLiteral("Solución"), 22);
     chalk(image, PlaqueTop - 1, 3, 81, 113, 80, 114);
 
     // Clear the pad: a board eraser, its felt on the ledge, with a tag.

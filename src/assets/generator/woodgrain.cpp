@@ -29,9 +29,7 @@ double greenCurve(double t)
 
 } // namespace
 
-WoodGrain::WoodGrain(std::uint64_t seed) : m_seed(seed)
-{
-}
+WoodGrain::WoodGrain(std::uint64_t seed) : m_seed(seed) {}
 
 QList<QRgb> WoodGrain::shades()
 {
@@ -42,7 +40,8 @@ QList<QRgb> WoodGrain::shades()
     for (int i = 0; i < ShadeCount; ++i) {
         const double t = double(i) / (ShadeCount - 1);
         const double b = std::clamp((t - 0.7) / 0.3, 0.0, 1.0);
-        list.append(qRgb(int(std::lround(41.0 + 99.0 * t)), int(std::lround(16.0 + 66.0 * greenCurve(t))),
+        list.append(qRgb(int(std::lround(41.0 + 99.0 * t)),
+                         int(std::lround(16.0 + 66.0 * greenCurve(t))),
                          int(std::lround(24.0 * b * b))));
     }
     return list;
@@ -91,7 +90,8 @@ void WoodGrain::fill(QImage &image, const QRect &area, Grain grain, int shadowRo
             const double line = phase < 0.28 ? 1.0 - phase / 0.28 : 0.0;
 
             // Mottling: soft patches stretched along the grain.
-            const double mottle = 0.6 * noise(u / 17.0, v / 3.0, 4) + 0.4 * noise(u / 6.0, v / 1.6, 5);
+            const double mottle =
+                0.6 * noise(u / 17.0, v / 3.0, 4) + 0.4 * noise(u / 6.0, v / 1.6, 5);
             const double speck = hash(x, y, 6);
 
             double t = 0.6 + 0.46 * (mottle - 0.5) - 0.3 * line * line + 0.16 * (speck - 0.5);
