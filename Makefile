@@ -45,8 +45,9 @@ sanitize: deps
 
 # Start-up, memory and drawing figures, each measured against its floor in
 # the same run. Reports only: no figure fails the build.
-bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+bench:
+	@scripts/install-deps --bench
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCIFRELIA_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cifrelia_bench
 	bench/run $(BENCH_BUILD) $(BENCH_ROUNDS)
 
