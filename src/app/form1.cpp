@@ -40,8 +40,9 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setPalette(palette);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    setFixedSize(Twips::toPixels(10140, m_twipsPerPixelX), Twips::toPixels(6300, m_twipsPerPixelY));
-    move(Twips::toPixels(930, m_twipsPerPixelX), Twips::toPixels(1350, m_twipsPerPixelY));
+    setFixedSize(Twips::toPixels(ClientWidth, m_twipsPerPixelX),
+                 Twips::toPixels(ClientHeight, m_twipsPerPixelY));
+    move(Twips::toPixels(StartLeft, m_twipsPerPixelX), Twips::toPixels(StartTop, m_twipsPerPixelY));
 
     m_windowMover = new WindowMover(this);
     createControls();
@@ -102,7 +103,7 @@ void Form1::createControls()
     placeTwips(Picture1, 600, 1470, 9255, 3570);
     Picture1->setBackColor(Teal);
     Picture1->setForeColor(Qt::white);
-    Picture1->setDrawWidth(3);
+    Picture1->setDrawWidth(PenWidth);
     Picture1->setTwipsPerPixel(m_twipsPerPixelX, m_twipsPerPixelY);
     Picture1->hide();
 

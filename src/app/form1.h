@@ -16,11 +16,28 @@ struct MouseArgs;
 // control and every handler. The start screen and the quiz screen are the
 // same controls with other visible and enabled flags; the quiz keeps its
 // whole state in those flags and in the texts of Label6, Label8 and Label9.
+//
+// Names as on the form: the controls (Label1 to Label12, Picture1,
+// Picture2), the handlers (Control_Event), the form-level variables
+// OutlineRegion, LastX and LastY, and the procedures BuildOutlineRegion,
+// OutlinePointX and OutlinePointY (in outline.h). Members named m_... and
+// functions named in lower camel case are this program's own plumbing over
+// Qt.
 class Form1 : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The window's design values, in twips where they are lengths on screen.
+    // Client area: with no border, the whole window.
+    static constexpr int ClientWidth = 10140;
+    static constexpr int ClientHeight = 6300;
+    // Where the window's top-left corner stands when it first shows.
+    static constexpr int StartLeft = 930;
+    static constexpr int StartTop = 1350;
+    // The chalk on the pad: in pixels, whatever unit the coordinates use.
+    static constexpr int PenWidth = 3;
+
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
@@ -41,30 +58,42 @@ private:
     void applyPictures();
     void applyBoxPictures();
 
-    // Form events
+    // The form's own events (form1.cpp).
+    // Load: cuts the window to its outline, then puts problem 1 in Label6.
     void Form_Load();
+    // A press on the bare background, any button: moves the window.
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
-    // Outline
+    // Builds the silhouette for this screen. As the form's interface has it,
+    // the region is both left in OutlineRegion, which the window keeps
+    // painting through, and returned, for Form_Load to hand to the window.
     QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
                                std::int16_t offsetY);
 
-    // Quiz flow
-    void Label4_Click();
-    void Label5_Click();
-    void Label7_Click();
-    void Label10_Click();
-    void Label11_Click();
+    // The quiz flow (src/quiz/form1_quiz.cpp).
+    void Label4_Click();  // start screen, play: shows the quiz screen
+    void Label5_Click();  // start screen, exit: ends the program
+    void Label7_Click();  // toolbar, next problem: counts up, next problem or the end
+    void Label10_Click(); // toolbar, show the answer: wipes and locks the pad
+    void Label11_Click(); // toolbar, exit: ends the program
 
-    // Scratch pad
-    void Picture1_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
-    void Picture1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
-    void Picture1_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
-    void Label2_Click();
+    // The scratch pad (src/scratchpad/form1_scratchpad.cpp).
+    void Picture1_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y); // pen down
+    void Picture1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y); // draw
+    void Picture1_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);   // pen up
+    void Label2_Click(); // toolbar, clear the pad
 
+    // The form-level variables, named as on the form.
+    // The window's silhouette in its own pixels, built once at load.
+    QRegion OutlineRegion;
+    // The pen position on the pad, in twips: (0, 0) until a press and after
+    // every release.
+    std::int32_t LastX = 0;
+    std::int32_t LastY = 0;
+
+    // This program's own state.
     double m_twipsPerPixelX = 15.0;
     double m_twipsPerPixelY = 15.0;
-
     // The board picture as drawn behind everything, and the device pixel
     // ratio it and the two picture boxes' pictures were made for.
     QPixmap m_board;
@@ -74,15 +103,7 @@ private:
     // On a screen of other twips per pixel that is an enlargement of some
     // milliseconds.
     bool m_boxPicturesPending = false;
-
-    // The window's silhouette in its own pixels, built once at load.
-    QRegion OutlineRegion;
     WindowMover *m_windowMover = nullptr;
-
-    // The pen position on the pad, in twips: (0, 0) until a press and after
-    // every release.
-    std::int32_t LastX = 0;
-    std::int32_t LastY = 0;
 
     // Controls, named as on the form; children are owned by their parents.
     PictureBox *Picture2 = nullptr; // toolbar

@@ -7,15 +7,15 @@ std::int16_t MouseArgs::buttonMask(Qt::MouseButtons buttons)
 {
     std::int16_t mask = 0;
     if (buttons & Qt::LeftButton)
-        mask |= 1;
+        mask |= LeftButton;
     if (buttons & Qt::RightButton)
-        mask |= 2;
+        mask |= RightButton;
     if (buttons & Qt::MiddleButton)
-        mask |= 4;
+        mask |= MiddleButton;
     if (buttons & Qt::BackButton)
-        mask |= 8;
+        mask |= BackButton;
     if (buttons & Qt::ForwardButton)
-        mask |= 16;
+        mask |= ForwardButton;
     return mask;
 }
 
@@ -23,11 +23,11 @@ std::int16_t MouseArgs::shiftMask(Qt::KeyboardModifiers modifiers)
 {
     std::int16_t mask = 0;
     if (modifiers & Qt::ShiftModifier)
-        mask |= 1;
+        mask |= ShiftMask;
     if (modifiers & Qt::ControlModifier)
-        mask |= 2;
+        mask |= CtrlMask;
     if (modifiers & Qt::AltModifier)
-        mask |= 4;
+        mask |= AltMask;
     return mask;
 }
 

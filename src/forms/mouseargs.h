@@ -7,12 +7,22 @@
 
 class QMouseEvent;
 
-// The arguments of a mouse handler: Button is a mask with the left button 1,
-// the right 2 and the middle 4 (further buttons take the bits above), Shift
-// a mask of Shift 1, Ctrl 2 and Alt 4, X and Y the position in twips inside
-// the control that receives the event.
+// The arguments of a mouse handler: Button is a mask of the buttons below,
+// Shift a mask of the keys below, X and Y the position in twips inside the
+// control that receives the event.
 struct MouseArgs
 {
+    // Bits of Button.
+    static constexpr std::int16_t LeftButton = 1;
+    static constexpr std::int16_t RightButton = 2;
+    static constexpr std::int16_t MiddleButton = 4;
+    static constexpr std::int16_t BackButton = 8;
+    static constexpr std::int16_t ForwardButton = 16;
+    // Bits of Shift.
+    static constexpr std::int16_t ShiftMask = 1;
+    static constexpr std::int16_t CtrlMask = 2;
+    static constexpr std::int16_t AltMask = 4;
+
     std::int16_t Button = 0;
     std::int16_t Shift = 0;
     float X = 0.0f;

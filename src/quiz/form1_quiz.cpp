@@ -49,7 +49,8 @@ void Form1::Label7_Click()
     const QString counter = QString::number(Label8->text().toLongLong() + 1);
     Label8->setText(counter);
 
-    if (counter == QLatin1String("26")) {
+    // Character for character, like the catalogue's look-ups.
+    if (counter == ProblemCatalogue::endCounter()) {
         Label9->show();
         Label6->setText(QString());
         Label10->hide();

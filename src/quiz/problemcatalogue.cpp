@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "problemcatalogue.h"
 
+#include <array>
+
 namespace {
 
 // Numbers inside the texts belong to the texts: decimal commas and thousands
 // periods stay exactly as written.
-constexpr std::array<ProblemCatalogue::Row, ProblemCatalogue::PROBLEM_COUNT> catalogue = {{
+constexpr auto catalogue = std::to_array<ProblemCatalogue::Row>({
     {u"1",
      u"Queremos comprar 1 Kg de fresas. Tenemos 9 Euros y 250 gramos de fresas cuestan 1,75 Euros. "
      u"¿Cuánto dinero nos sobrará?.",
@@ -90,19 +92,28 @@ constexpr std::array<ProblemCatalogue::Row, ProblemCatalogue::PROBLEM_COUNT> cat
      u"parque?.",
      u"El parque está alumbrado por 69 bombillas"},
     {u"25", u"Si un metro son 100 centímetros, ¿Cuántos metros son 1.000 cm?.", u"10 metros"},
-}};
+});
 
 } // namespace
 
-const std::array<ProblemCatalogue::Row, ProblemCatalogue::PROBLEM_COUNT> &ProblemCatalogue::rows()
+// constinit: it has its value before any other file's static
+// initialisation could read it.
+constinit const int ProblemCatalogue::PROBLEM_COUNT = int(catalogue.size());
+
+std::span<const ProblemCatalogue::Row> ProblemCatalogue::rows()
 {
     return catalogue;
+}
+
+QString ProblemCatalogue::endCounter()
+{
+    return QString::number(PROBLEM_COUNT + 1);
 }
 
 const ProblemCatalogue::Row *ProblemCatalogue::find(const QString &counter)
 {
     // Character for character: no trimming, no reading as a number, so " 1",
-    // "01" and "26" find nothing.
+    // "01" and the end counter find nothing.
     for (const Row &row : catalogue) {
         if (counter == QStringView(row.key))
             return &row;

@@ -3,6 +3,7 @@
 // with the left button and wipe them with the eraser hotspot.
 #include "form1.h"
 
+#include "mouseargs.h"
 #include "picturebox.h"
 #include "twips.h"
 
@@ -14,7 +15,8 @@ void Form1::Picture1_MouseDown(std::int16_t, std::int16_t, float X, float Y)
 
 void Form1::Picture1_MouseMove(std::int16_t Button, std::int16_t, float X, float Y)
 {
-    if (Button != 1)
+    // The left button alone: not with another button held too.
+    if (Button != MouseArgs::LeftButton)
         return;
     Picture1->drawLine(static_cast<float>(LastX), static_cast<float>(LastY), X, Y);
     LastX = Twips::roundToInt32(X);

@@ -10,6 +10,7 @@ class tst_ProblemCatalogue : public QObject
 private slots:
     void lookUp_data();
     void lookUp();
+    void designedLength();
     void keysRunInOrder();
     void textsKeepEveryCharacter_data();
     void textsKeepEveryCharacter();
@@ -32,7 +33,9 @@ void tst_ProblemCatalogue::lookUp_data()
     QTest::newRow("last") << QStringLiteral("25") << true
                           << QStringLiteral("Si un metro son 100 centímetros")
                           << QStringLiteral("10 metros");
-    for (const char *text : {"26", "", "0", "01", " 1", "1 ", "+1", "-1", "1.0", "١"})
+    QTest::newRow("no row for the end")
+        << ProblemCatalogue::endCounter() << false << QString() << QString();
+    for (const char *text : {"", "0", "01", " 1", "1 ", "+1", "-1", "1.0", "١"})
         QTest::newRow(qPrintable(QStringLiteral("no row for '%1'").arg(QString::fromUtf8(text))))
             << QString::fromUtf8(text) << false << QString() << QString();
     QTest::newRow("null text") << QString() << false << QString() << QString();
@@ -55,12 +58,19 @@ void tst_ProblemCatalogue::lookUp()
     }
 }
 
+// The one place the tests hold the quiz's length: a row added or lost fails
+// here, and every other test follows the table.
+void tst_ProblemCatalogue::designedLength()
+{
+    QCOMPARE(ProblemCatalogue::PROBLEM_COUNT, 25);
+    QCOMPARE(ProblemCatalogue::endCounter(), QStringLiteral("26"));
+}
+
 void tst_ProblemCatalogue::keysRunInOrder()
 {
-    QCOMPARE(PROBLEM_COUNT, 25);
-    const auto &rows = ProblemCatalogue::rows();
-    QCOMPARE(int(rows.size()), PROBLEM_COUNT);
-    for (int i = 0; i < PROBLEM_COUNT; ++i) {
+    const auto rows = ProblemCatalogue::rows();
+    QCOMPARE(int(rows.size()), ProblemCatalogue::PROBLEM_COUNT);
+    for (int i = 0; i < ProblemCatalogue::PROBLEM_COUNT; ++i) {
         QCOMPARE(QString::fromUtf16(rows[i].key), QString::number(i + 1));
         QCOMPARE(ProblemCatalogue::ProblemText(QString::number(i + 1)),
                  QString::fromUtf16(rows[i].problem));

@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "label.h"
 #include "picturebox.h"
+#include "problemcatalogue.h"
 
 #include <QPoint>
 #include <QString>
@@ -53,4 +54,14 @@ public:
     void play() const { click("Label4"); }
     void showAnswer() const { click("Label10"); }
     void next() const { click("Label7"); }
+    // Through the remaining answers to the end banner; no more clicks than
+    // there are problems, should the end never come.
+    void answerToTheEnd() const
+    {
+        const QString end = ProblemCatalogue::endCounter();
+        for (int n = 0; n < ProblemCatalogue::PROBLEM_COUNT && counter() != end; ++n) {
+            showAnswer();
+            next();
+        }
+    }
 };

@@ -79,8 +79,9 @@ void tst_QuizFlow::wholeRun()
     d.play();
     VERIFY_SCREEN(d, Screen::Problem, 1);
 
+    const int last = ProblemCatalogue::PROBLEM_COUNT;
     QStringList counters{d.counter()};
-    for (int n = 1; n <= PROBLEM_COUNT; ++n) {
+    for (int n = 1; n <= last; ++n) {
         // The next hotspot is on show but inert until the answer has been seen.
         d.next();
         VERIFY_SCREEN(d, Screen::Problem, n);
@@ -95,20 +96,21 @@ void tst_QuizFlow::wholeRun()
 
         d.next();
         counters.append(d.counter());
-        VERIFY_SCREEN(d, n < PROBLEM_COUNT ? Screen::Problem : Screen::End, n + 1);
+        VERIFY_SCREEN(d, n < last ? Screen::Problem : Screen::End, n + 1);
     }
 
     QStringList expected;
-    for (int n = 1; n <= 26; ++n)
+    for (int n = 1; n <= last + 1; ++n)
         expected.append(QString::number(n));
     QCOMPARE(counters, expected);
     QCOMPARE(counters.at(1), QStringLiteral("2"));
+    QCOMPARE(counters.last(), ProblemCatalogue::endCounter());
 
     // At the end only the exit and the pad are left working.
     const QPoint answerSpot = d.centreOf("Label10");
     d.next();
     d.click(answerSpot);
-    VERIFY_SCREEN(d, Screen::End, 26);
+    VERIFY_SCREEN(d, Screen::End, last + 1);
 }
 
 void tst_QuizFlow::clicksBetweenToolbarItemsDoNothing_data()
@@ -177,7 +179,7 @@ void tst_QuizFlow::exitEndsTheEventLoopAtOnce_data()
     QTest::newRow("problem 1") << 0 << false << QStringLiteral("Label11");
     QTest::newRow("answer 1") << 0 << true << QStringLiteral("Label11");
     QTest::newRow("problem 7") << 6 << false << QStringLiteral("Label11");
-    QTest::newRow("end") << 25 << false << QStringLiteral("Label11");
+    QTest::newRow("end") << ProblemCatalogue::PROBLEM_COUNT << false << QStringLiteral("Label11");
 }
 
 void tst_QuizFlow::exitEndsTheEventLoopAtOnce()

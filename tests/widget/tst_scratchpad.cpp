@@ -581,10 +581,8 @@ void tst_ScratchPad::quizClearsLocksAndFreesThePad()
     QCOMPARE(gapsAlong(p.image(), segments, p.pad->rect()), 0);
 
     // At the end the pad draws, but the eraser is gone: its spot is toolbar.
-    while (p.d.counter() != QLatin1String("26")) {
-        p.d.showAnswer();
-        p.d.next();
-    }
+    p.d.answerToTheEnd();
+    QCOMPARE(p.d.counter(), ProblemCatalogue::endCounter());
     QCOMPARE(p.image(), p.blank);
     const QList<QPointF> below{{100, 150}, {300, 220}};
     p.draw(below);
@@ -616,9 +614,9 @@ void tst_ScratchPad::pressesOnCoveringControlsDrawNothing()
     QFETCH(QString, control);
     QFETCH(QPointF, offset);
     Pad p;
-    while (atTheEnd && p.d.counter() != QLatin1String("26")) {
-        p.d.showAnswer();
-        p.d.next();
+    if (atTheEnd) {
+        p.d.answerToTheEnd();
+        QCOMPARE(p.d.counter(), ProblemCatalogue::endCounter());
     }
     QWidget *widget = p.d.control<QWidget>(qPrintable(control));
     QVERIFY(widget->isVisible());
