@@ -6,9 +6,11 @@
 // may only have ended through an exit hotspot.
 //
 // CIFRELIA_STORM_SEED and CIFRELIA_STORM_EVENTS replay or lengthen a storm.
+#include "designgeometry.h"
 #include "formdriver.h"
 #include "problemcatalogue.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -41,17 +43,18 @@ struct StormEvent
 
 QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
 {
-    // Without exits a storm goes on long enough to reach the last problems.
-    const QRegion exits = QRegion(368, 175, 77, 38) + QRegion(533, 312, 20, 25);
-    // Hotspots and labels, window pixels at the design resolution.
+    using DesignGeometry::centre;
+    const QRegion exits =
+        QRegion(DesignGeometry::inWindow("Label5")) + QRegion(DesignGeometry::inWindow("Label11"));
+    // Hotspots and labels, and some bare places; next and answer come up
+    // more often, so that the quiz moves on.
     const QList<QPoint> targets = {
-        {293, 194}, {406, 194},                         // play, exit
-        {504, 324}, {542, 324}, {576, 324}, {624, 324}, // next, exit, answer, clear
-        {348, 90},  {348, 138}, {348, 56},              // title, subtitle, problem text
-        {312, 110}, {312, 160},                         // answer text and end banner in the pad
-        {300, 250}, {30, 200},  {300, 345},             // pad, bare board, ledge
-        {504, 324}, {576, 324}, {504, 324}, {576, 324}, // next and answer, again
-        {504, 324}, {576, 324}, {504, 324}, {576, 324},
+        centre("Label4"),  centre("Label5"),  centre("Label7"),  centre("Label11"),
+        centre("Label10"), centre("Label2"),  centre("Label1"),  centre("Label3"),
+        centre("Label6"),  centre("Label9"),  centre("Label12"), centre("Picture1"),
+        {30, 200},         {300, 345}, // bare board, ledge
+        centre("Label7"),  centre("Label10"), centre("Label7"),  centre("Label10"),
+        centre("Label7"),  centre("Label10"), centre("Label7"),  centre("Label10"),
     };
     QRandomGenerator random(seed);
     QList<StormEvent> events;
@@ -102,6 +105,7 @@ struct Outcome
     qint64 checks = 0;
     int exits = 0;
     int highestCounter = 1;
+    qsizetype endReachedAt = -1; // the first event after which the end banner showed
 };
 
 // Plays events on fresh windows, one per event-loop pass, so that an exit is
@@ -149,6 +153,8 @@ private:
         const QString broken = brokenInvariant();
         ++m_outcome.checks;
         m_outcome.highestCounter = std::max(m_outcome.highestCounter, m_driver->counter().toInt());
+        if (m_outcome.endReachedAt < 0 && m_driver->counter() == ProblemCatalogue::endCounter())
+            m_outcome.endReachedAt = m_next - 1;
         if (!broken.isEmpty()) {
             fail(m_next - 1, broken);
             QCoreApplication::exit(2);
@@ -198,9 +204,11 @@ private:
         const FormDriver &d = *m_driver;
         const QString counter = d.counter();
         static const QRegularExpression plainNumber(QStringLiteral("^[1-9][0-9]?$"));
-        if (!plainNumber.match(counter).hasMatch() || counter.toInt() > 26)
+        const QString endCounter = ProblemCatalogue::endCounter();
+        if (!plainNumber.match(counter).hasMatch() ||
+            counter.toInt() > ProblemCatalogue::PROBLEM_COUNT + 1)
             return QStringLiteral("the counter reads '%1'").arg(counter);
-        const bool end = counter == QLatin1String("26");
+        const bool end = counter == endCounter;
         const QString problem = d.text("Label6");
         if (end ? !problem.isEmpty() : problem != ProblemCatalogue::ProblemText(counter).value())
             return QStringLiteral("problem text '%1' for counter %2").arg(problem, counter);
@@ -334,8 +342,9 @@ void tst_EventStorm::storm()
     const QList<StormEvent> events = generate(seed, count, leaveExitsAlone);
     StormRunner runner(events);
     const auto outcome = runner.run();
-    qInfo("seed %u: %d events, %lld invariant checks, %d exits, counter up to %d", seed, count,
-          static_cast<long long>(outcome.checks), outcome.exits, outcome.highestCounter);
+    qInfo("seed %u: %d events, %lld invariant checks, %d exits, counter up to %d, end at %lld",
+          seed, count, static_cast<long long>(outcome.checks), outcome.exits,
+          outcome.highestCounter, static_cast<long long>(outcome.endReachedAt));
     if (!outcome.failed)
         return;
 

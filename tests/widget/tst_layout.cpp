@@ -2,6 +2,7 @@
 // The window as it is created: geometry, stacking, texts and fonts, and that
 // every text of the quiz fits its label in the font actually used.
 #include "comicfont.h"
+#include "designgeometry.h"
 #include "formdriver.h"
 #include "problemcatalogue.h"
 
@@ -32,9 +33,9 @@ void tst_Layout::window()
     QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
     QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
-    QCOMPARE(d.form.size(), QSize(676, 420));
+    QCOMPARE(d.form.size(), DesignGeometry::window().size());
     QCOMPARE(d.form.minimumSize(), d.form.maximumSize());
-    QCOMPARE(d.form.pos(), QPoint(62, 90));
+    QCOMPARE(d.form.pos(), DesignGeometry::window().topLeft());
     QCOMPARE(d.form.windowState(), Qt::WindowNoState);
 }
 
@@ -47,28 +48,25 @@ void tst_Layout::controls_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("text");
 
-    auto row = [](const char *name, const char *container, QRect geometry, bool visible,
-                  bool enabled, const QString &text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
-                            << geometry << visible << enabled << text;
+    auto row = [](const char *name, bool visible, bool enabled, const QString &text) {
+        const DesignGeometry::Control &design = DesignGeometry::control(name);
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(design.container)
+                            << DesignGeometry::inContainer(name) << visible << enabled << text;
     };
-    // Pixels at 15 twips per pixel; fractional edges round to the nearest.
-    row("Picture2", "Form1", QRect(480, 312, 169, 26), false, true, {});
-    row("Label2", "Picture2", QRect(120, 0, 49, 33), true, true, {});
-    row("Label7", "Picture2", QRect(0, 0, 49, 25), true, false, {});
-    row("Label10", "Picture2", QRect(80, 0, 33, 25), true, true, {});
-    row("Label11", "Picture2", QRect(53, 0, 20, 25), true, true, {});
-    row("Picture1", "Form1", QRect(40, 98, 617, 238), false, true, {});
-    row("Label12", "Picture1", QRect(216, 43, 193, 45), false, true, QStringLiteral("F I N"));
-    row("Label9", "Picture1", QRect(8, 48, 601, 89), false, true, {});
-    row("Label8", "Form1", QRect(8, 8, 17, 17), false, true, QStringLiteral("1"));
-    row("Label5", "Form1", QRect(368, 175, 77, 38), true, true, QStringLiteral(" Salir "));
-    row("Label4", "Form1", QRect(248, 175, 91, 38), true, true, QStringLiteral(" Jugar "));
-    row("Label3", "Form1", QRect(275, 127, 147, 23), true, true,
-        QStringLiteral("¡Piensa y calcula!"));
-    row("Label1", "Form1", QRect(72, 67, 553, 49), true, true, QStringLiteral(" Cifrelia "));
-    row("Label6", "Form1", QRect(48, 16, 601, 81), false, true,
-        ProblemCatalogue::ProblemText(QStringLiteral("1")).value());
+    row("Picture2", false, true, {});
+    row("Label2", true, true, {});
+    row("Label7", true, false, {});
+    row("Label10", true, true, {});
+    row("Label11", true, true, {});
+    row("Picture1", false, true, {});
+    row("Label12", false, true, QStringLiteral("F I N"));
+    row("Label9", false, true, {});
+    row("Label8", false, true, QStringLiteral("1"));
+    row("Label5", true, true, QStringLiteral(" Salir "));
+    row("Label4", true, true, QStringLiteral(" Jugar "));
+    row("Label3", true, true, QStringLiteral("¡Piensa y calcula!"));
+    row("Label1", true, true, QStringLiteral(" Cifrelia "));
+    row("Label6", false, true, ProblemCatalogue::ProblemText(QStringLiteral("1")).value());
 }
 
 void tst_Layout::controls()
@@ -102,11 +100,12 @@ void tst_Layout::stacking_data()
     QTest::addColumn<QString>("topmost");
     // On the quiz screen: the toolbar lies over the pad's lower-right corner,
     // and the eraser hotspot is cut off at the toolbar's bottom edge.
-    QTest::newRow("toolbar over the pad") << QPoint(480 + 30, 312 + 20) << QStringLiteral("Label7");
+    const QPoint toolbar = DesignGeometry::inWindow("Picture2").topLeft();
+    QTest::newRow("toolbar over the pad") << toolbar + QPoint(30, 20) << QStringLiteral("Label7");
     QTest::newRow("toolbar gap over the pad")
-        << QPoint(480 + 50, 312 + 20) << QStringLiteral("Picture2");
-    QTest::newRow("eraser") << QPoint(480 + 140, 312 + 25) << QStringLiteral("Label2");
-    QTest::newRow("below the toolbar") << QPoint(480 + 140, 312 + 27) << QStringLiteral("Form1");
+        << toolbar + QPoint(50, 20) << QStringLiteral("Picture2");
+    QTest::newRow("eraser") << toolbar + QPoint(140, 25) << QStringLiteral("Label2");
+    QTest::newRow("below the toolbar") << toolbar + QPoint(140, 27) << QStringLiteral("Form1");
     QTest::newRow("pad") << QPoint(300, 200) << QStringLiteral("Picture1");
     QTest::newRow("problem text") << QPoint(300, 50) << QStringLiteral("Label6");
 }

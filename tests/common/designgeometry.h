@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QtGlobal>
+
+#include <cstring>
+
+// The window and its controls as designed, held by the tests apart from the
+// program: tst_layout checks the program against this table, and every
+// other test finds the controls through it, in every tier, so that no test
+// keeps a copy of its own. Rectangles are left, top, width and height in
+// twips, as the form gives them, each relative to the inside of its
+// container; at the design resolution of 15 twips per pixel (96 dpi) each
+// edge falls on the nearest pixel.
+namespace DesignGeometry {
+
+struct Control
+{
+    const char *name;
+    const char *container;
+    QRect twips;
+};
+
+// Within each container, topmost first.
+inline constexpr Control Controls[] = {
+    {"Picture2", "Form1", QRect(7200, 4680, 2535, 390)},
+    {"Label2", "Picture2", QRect(1800, 0, 735, 495)},
+    {"Label7", "Picture2", QRect(0, 0, 735, 375)},
+    {"Label10", "Picture2", QRect(1200, 0, 495, 375)},
+    {"Label11", "Picture2", QRect(790, 0, 300, 375)},
+    {"Picture1", "Form1", QRect(600, 1470, 9255, 3570)},
+    {"Label12", "Picture1", QRect(3240, 640, 2895, 675)},
+    {"Label9", "Picture1", QRect(120, 720, 9015, 1335)},
+    {"Label8", "Form1", QRect(120, 120, 255, 255)},
+    {"Label5", "Form1", QRect(5520, 2620, 1155, 570)},
+    {"Label4", "Form1", QRect(3720, 2620, 1365, 570)},
+    {"Label3", "Form1", QRect(4125, 1900, 2205, 345)},
+    {"Label1", "Form1", QRect(1080, 1000, 8295, 735)},
+    {"Label6", "Form1", QRect(720, 240, 9015, 1215)},
+};
+
+// The window on the screen when it first shows: its start position and size.
+inline constexpr QRect WindowTwips(930, 1350, 10140, 6300);
+
+inline constexpr int TwipsPerPixel = 15;
+
+inline const Control &control(const char *name)
+{
+    for (const Control &c : Controls)
+        if (std::strcmp(c.name, name) == 0)
+            return c;
+    qFatal("no control %s in the design", name);
+}
+
+// Twips to pixels at the design resolution, edge by edge.
+inline QRect pixels(const QRect &twips)
+{
+    const auto edge = [](int t) { return qRound(double(t) / TwipsPerPixel); };
+    return QRect(
+        QPoint(edge(twips.left()), edge(twips.top())),
+        QPoint(edge(twips.left() + twips.width()) - 1, edge(twips.top() + twips.height()) - 1));
+}
+
+// The window's place and size on the screen at the design resolution.
+inline QRect window()
+{
+    return pixels(WindowTwips);
+}
+
+// A control's rectangle in pixels, inside its container.
+inline QRect inContainer(const char *name)
+{
+    return pixels(control(name).twips);
+}
+
+// A control's rectangle in pixels, in window coordinates.
+inline QRect inWindow(const char *name)
+{
+    const Control &c = control(name);
+    const QRect own = pixels(c.twips);
+    if (std::strcmp(c.container, "Form1") == 0)
+        return own;
+    return own.translated(inWindow(c.container).topLeft());
+}
+
+// The middle of a control, in window coordinates: where a click on it goes.
+inline QPoint centre(const char *name)
+{
+    return inWindow(name).center();
+}
+
+} // namespace DesignGeometry
