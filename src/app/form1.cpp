@@ -171,7 +171,8 @@ void Form1::createControls()
 
 void Form1::Form_Load()
 {
-    WindowSystem::setWindowRegion(this, BuildOutlineRegion(1.0f, 1.0f, 0, 0));
+    OutlineRegion = BuildOutlineRegion(1.0f, 1.0f, 0, 0);
+    WindowSystem::setWindowRegion(this, OutlineRegion);
     Label6->setText(ProblemCatalogue::ProblemText(QStringLiteral("1")).value_or(QString()));
 }
 
@@ -254,9 +255,8 @@ void Form1::Form_MouseDown(std::int16_t, std::int16_t, float, float)
 }
 
 QRegion Form1::BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
-                                  std::int16_t offsetY)
+                                  std::int16_t offsetY) const
 {
-    OutlineRegion = Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY, m_twipsPerPixelX,
-                                                m_twipsPerPixelY);
-    return OutlineRegion;
+    return Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY, m_twipsPerPixelX,
+                                       m_twipsPerPixelY);
 }

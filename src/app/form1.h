@@ -20,9 +20,9 @@ struct MouseArgs;
 // Names as on the form: the controls (Label1 to Label12, Picture1,
 // Picture2), the handlers (Control_Event), the form-level variables
 // OutlineRegion, LastX and LastY, and the procedures BuildOutlineRegion,
-// OutlinePointX and OutlinePointY (in outline.h). Members named m_... and
-// functions named in lower camel case are this program's own plumbing over
-// Qt.
+// OutlinePointX and OutlinePointY (in outline.h). The design values
+// (ClientWidth to PenWidth), members named m_... and functions named in
+// lower camel case are this program's own, its plumbing over Qt.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -64,11 +64,10 @@ private:
     // A press on the bare background, any button: moves the window.
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
-    // Builds the silhouette for this screen. As the form's interface has it,
-    // the region is both left in OutlineRegion, which the window keeps
-    // painting through, and returned, for Form_Load to hand to the window.
+    // The silhouette for this screen's twips per pixel; Form_Load keeps it
+    // in OutlineRegion and hands it to the window.
     QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
-                               std::int16_t offsetY);
+                               std::int16_t offsetY) const;
 
     // The quiz flow (src/quiz/form1_quiz.cpp).
     void Label4_Click();  // start screen, play: shows the quiz screen
