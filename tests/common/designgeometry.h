@@ -46,6 +46,9 @@ inline constexpr QRect WindowTwips(930, 1350, 10140, 6300);
 
 inline constexpr int TwipsPerPixel = 15;
 
+// The chalk line's width in pixels, at every resolution.
+inline constexpr int ChalkWidth = 3;
+
 inline const Control &control(const char *name)
 {
     for (const Control &c : Controls)

@@ -5,6 +5,7 @@
 // showing its window, and still end normally from its exit.
 //
 // CIFRELIA_STORM_SEED and CIFRELIA_DESKTOP_STORM_EVENTS replay or lengthen it.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 
 #include <QRandomGenerator>
@@ -57,10 +58,14 @@ void tst_DesktopStorm::storm()
     QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
 
-    // Window pixels at the design resolution.
-    const QList<QPoint> targets = {{293, 194}, {348, 90},  {348, 56},  {504, 324}, {576, 324},
-                                   {624, 324}, {300, 250}, {312, 110}, {30, 200},  {300, 346}};
-    const QRegion exits = QRegion(368, 175, 77, 38) + QRegion(533, 312, 20, 25);
+    // Window pixels at the design resolution: the controls, a bare place and the ledge.
+    using DesignGeometry::centre;
+    using DesignGeometry::inWindow;
+    const QList<QPoint> targets = {
+        centre("Label4"), centre("Label1"),   centre("Label6"), centre("Label7"), centre("Label10"),
+        centre("Label2"), centre("Picture1"), centre("Label9"), {30, 200},        {300, 346}};
+    const QRegion exits = QRegion(inWindow("Label5")) + QRegion(inWindow("Label11"));
+    const QSize size = DesignGeometry::window().size();
     const int keys[] = {50, 37}; // Shift_L, Control_L
 
     QRandomGenerator random(seed);
@@ -91,7 +96,8 @@ void tst_DesktopStorm::storm()
             pos = targets.at(random.bounded(int(targets.size()))) +
                   QPoint(random.bounded(-10, 11), random.bounded(-8, 9));
         else
-            pos = QPoint(random.bounded(-40, 716), random.bounded(-40, 460));
+            pos = QPoint(random.bounded(-40, size.width() + 40),
+                         random.bounded(-40, size.height() + 40));
         if (exits.contains(pos))
             continue;
         const int action = random.bounded(100);
@@ -132,14 +138,14 @@ void tst_DesktopStorm::storm()
              qPrintable(QStringLiteral("seed %1: the program ended").arg(seed)));
     QVERIFY2(Screen.contains(window),
              qPrintable(QStringLiteral("seed %1: the window is off the screen").arg(seed)));
-    QCOMPARE(window.size(), QSize(676, 420));
+    QCOMPARE(window.size(), size);
     qInfo("seed %u: %d events through XTest", seed, sent);
 
     // Still answering: the exit of whichever screen is on show ends it cleanly.
-    desktop.click(window.topLeft() + QPoint(543, 324));
+    desktop.click(window.topLeft() + centre("Label11"));
     int exitCode = -1;
     if (!desktop.waitForExit(2000, &exitCode)) {
-        desktop.click(window.topLeft() + QPoint(406, 194));
+        desktop.click(window.topLeft() + centre("Label5"));
         QVERIFY2(desktop.waitForExit(5000, &exitCode), "no exit ended the program");
     }
     QCOMPARE(exitCode, 0);

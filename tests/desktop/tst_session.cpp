@@ -2,7 +2,9 @@
 // A whole session as a child plays it, on a real X server: the start screen,
 // drawing, every answer, every problem, the end banner, moving the window,
 // and the toolbar's exit. Input through XTest only; the screen is read back.
+#include "designgeometry.h"
 #include "desktopfixture.h"
+#include "problemcatalogue.h"
 
 #include <QTest>
 
@@ -16,7 +18,7 @@ public:
     void refresh()
     {
         m_geometry = m_desktop.windowGeometry();
-        m_scale = m_geometry.width() / 676.0;
+        m_scale = m_geometry.width() / double(DesignGeometry::window().width());
     }
 
     // A point given in window pixels at 96 dpi, on the screen.
@@ -50,14 +52,16 @@ private:
 };
 
 // Places on the window, in pixels at 96 dpi.
-const QPointF Play(293, 194);
-const QPointF Next(480 + 24, 312 + 12);
-const QPointF Answer(480 + 96, 312 + 12);
-const QPointF ToolbarExit(480 + 63, 312 + 12);
-const QRect ProblemBand(48, 16, 601, 81);
-const QRect AnswerBand(48, 146, 601, 89);
-const QRect Banner(256, 141, 113, 45);
-const QRect Title(72, 67, 553, 49);
+using DesignGeometry::centre;
+using DesignGeometry::inWindow;
+const QPointF Play = centre("Label4");
+const QPointF Next = centre("Label7");
+const QPointF Answer = centre("Label10");
+const QPointF ToolbarExit = centre("Label11");
+const QRect ProblemBand = inWindow("Label6");
+const QRect AnswerBand = inWindow("Label9");
+const QRect Banner = inWindow("Label12");
+const QRect Title = inWindow("Label1");
 // A stroke across the pad's lower part, clear of the answer and the toolbar.
 const QPointF StrokeFrom(90, 270);
 const QPointF StrokeTo(330, 300);
@@ -90,7 +94,10 @@ void tst_Session::wholeSession()
     QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
     Session s(desktop);
-    QCOMPARE(s.geometry().size(), QSize(qRound(10140.0 * dpi / 1440), qRound(6300.0 * dpi / 1440)));
+    // Twips are 1440 to the inch.
+    const QRect designed = DesignGeometry::WindowTwips;
+    QCOMPARE(s.geometry().size(), QSize(qRound(designed.width() * dpi / 1440.0),
+                                        qRound(designed.height() * dpi / 1440.0)));
 
     // Start screen: the title, and no problem yet.
     QVERIFY(s.white(Title) > 50);
@@ -103,14 +110,15 @@ void tst_Session::wholeSession()
     QVERIFY2(s.white(StrokeArea) > 100, "the stroke did not show");
 
     QImage lastProblem = s.capture(ProblemBand);
-    for (int n = 1; n <= 25; ++n) {
+    const int last = ProblemCatalogue::PROBLEM_COUNT;
+    for (int n = 1; n <= last; ++n) {
         s.click(Answer);
         QVERIFY2(s.white(AnswerBand) > 50, qPrintable(QStringLiteral("no answer %1").arg(n)));
         QCOMPARE(s.white(StrokeArea), 0); // the answer wipes the pad
 
         s.click(Next);
         const QImage problem = s.capture(ProblemBand);
-        if (n < 25) {
+        if (n < last) {
             QCOMPARE(s.white(AnswerBand), 0);
             QVERIFY2(problem != lastProblem,
                      qPrintable(QStringLiteral("problem %1 stayed").arg(n)));

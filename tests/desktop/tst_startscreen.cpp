@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X server: what the start screen shows, and
 // that its labels take presses without moving the window.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 
 #include <QTest>
@@ -37,14 +38,18 @@ void tst_StartScreen::showsItsFourLabels_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<bool>("hasText");
-    // Window pixels at 96 dpi.
-    QTest::newRow("title") << QRect(72, 67, 553, 49) << true;
-    QTest::newRow("subtitle") << QRect(275, 127, 147, 23) << true;
-    QTest::newRow("play") << QRect(248, 175, 91, 38) << true;
-    QTest::newRow("exit") << QRect(368, 175, 77, 38) << true;
-    QTest::newRow("no problem text above the title") << QRect(48, 16, 601, 48) << false;
-    QTest::newRow("no pad, answer or toolbar below") << QRect(40, 216, 617, 120) << false;
-    QTest::newRow("no counter") << QRect(8, 8, 17, 17) << false;
+    using DesignGeometry::inWindow;
+    QTest::newRow("title") << inWindow("Label1") << true;
+    QTest::newRow("subtitle") << inWindow("Label3") << true;
+    QTest::newRow("play") << inWindow("Label4") << true;
+    QTest::newRow("exit") << inWindow("Label5") << true;
+    // The problem band down to the title, the pad from below play and exit.
+    const QRect problem = inWindow("Label6"), pad = inWindow("Picture1");
+    QTest::newRow("no problem text above the title")
+        << QRect(problem.topLeft(), QPoint(problem.right(), inWindow("Label1").top() - 1)) << false;
+    QTest::newRow("no pad, answer or toolbar below")
+        << QRect(QPoint(pad.left(), inWindow("Label4").bottom() + 1), pad.bottomRight()) << false;
+    QTest::newRow("no counter") << inWindow("Label8") << false;
 }
 
 void tst_StartScreen::showsItsFourLabels()
@@ -52,7 +57,7 @@ void tst_StartScreen::showsItsFourLabels()
     QFETCH(QRect, area);
     QFETCH(bool, hasText);
     const QImage window = m_desktop->captureWindow();
-    QCOMPARE(window.size(), QSize(676, 420));
+    QCOMPARE(window.size(), DesignGeometry::window().size());
     const int white = DesktopFixture::whitePixels(window, area);
     if (hasText)
         QVERIFY2(white > 30, qPrintable(QString::number(white)));
@@ -77,7 +82,7 @@ void tst_StartScreen::pressOnTheTitleDoesNothing()
 void tst_StartScreen::exitEndsWithStatusZero()
 {
     const QRect geometry = m_desktop->windowGeometry();
-    m_desktop->click(geometry.topLeft() + QRect(368, 175, 77, 38).center());
+    m_desktop->click(geometry.topLeft() + DesignGeometry::centre("Label5"));
     int exitCode = -1;
     QVERIFY2(m_desktop->waitForExit(5000, &exitCode), "the program did not end");
     QCOMPARE(exitCode, 0);

@@ -2,6 +2,7 @@
 // Drawing on the pad through the window, with the toolkit's real routing of
 // presses, moves and releases; what was drawn is read back from the pad's own
 // image and from what the window shows.
+#include "designgeometry.h"
 #include "formdriver.h"
 
 #include <QBackingStore>
@@ -15,7 +16,8 @@ namespace {
 // a pixel that it touches may lie: half the pen, and a pixel more for the
 // antialiased edge.
 const QRgb Chalk = qRgb(255, 255, 255);
-constexpr qreal Reach = 1.5 + 1.0;
+constexpr qreal HalfPen = Form1::PenWidth / 2.0;
+constexpr qreal Reach = HalfPen + 1.0;
 
 struct Step
 {
@@ -337,7 +339,7 @@ void tst_ScratchPad::repaintsOnlyAroundEachSegment()
     const QLineF segment = segmentsOf({from, to}).first();
     const QRect allowed = QRectF(segment.p1(), segment.p2())
                               .normalized()
-                              .adjusted(-1.5, -1.5, 1.5, 1.5)
+                              .adjusted(-HalfPen, -HalfPen, HalfPen, HalfPen)
                               .toAlignedRect();
     QVERIFY(!recorder.painted.isEmpty());
     QCOMPARE(recorder.painted.subtracted(allowed), QRegion());
@@ -546,7 +548,14 @@ void tst_ScratchPad::imageFollowsTheScreenDensity()
         else
             QCOMPARE(pixel, p.blank.pixel(int(100 * ratio), y));
     }
-    QCOMPARE(chalkRows, qRound(3 * ratio));
+    QVERIFY2(chalkRows == qRound(DesignGeometry::ChalkWidth * ratio),
+             qPrintable(QStringLiteral("a level stroke is %1 device pixels thick at a device "
+                                       "pixel ratio of %2; the design's chalk is %3 pixels wide, "
+                                       "Form1::PenWidth is %4")
+                            .arg(chalkRows)
+                            .arg(ratio)
+                            .arg(DesignGeometry::ChalkWidth)
+                            .arg(Form1::PenWidth)));
 }
 
 void tst_ScratchPad::quizClearsLocksAndFreesThePad()
