@@ -3,7 +3,9 @@
 // presses, moves, releases and double clicks, with any buttons and keys,
 // anywhere in and around the window, hotspots included. After every event
 // the quiz must still be in a state its handlers can reach, and the program
-// may only have ended through an exit hotspot.
+// may only have ended through an exit hotspot. Each storm must also get where
+// it is meant to: the storms that click the exits end the program through
+// them, the storms that leave them alone play on to the end banner.
 //
 // CIFRELIA_STORM_SEED and CIFRELIA_STORM_EVENTS replay or lengthen a storm.
 #include "designgeometry.h"
@@ -56,6 +58,7 @@ QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
         centre("Label7"),  centre("Label10"), centre("Label7"),  centre("Label10"),
         centre("Label7"),  centre("Label10"), centre("Label7"),  centre("Label10"),
     };
+    const QSize size = DesignGeometry::window().size();
     QRandomGenerator random(seed);
     QList<StormEvent> events;
     events.reserve(count);
@@ -84,7 +87,7 @@ QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
             event.pos = targets.at(random.bounded(int(targets.size()))) +
                         QPoint(random.bounded(-12, 13), random.bounded(-8, 9));
         } else if (where < 88) {
-            event.pos = QPoint(random.bounded(676), random.bounded(420));
+            event.pos = QPoint(random.bounded(size.width()), random.bounded(size.height()));
         } else {
             // Outside: beyond the edges, where a real pointer goes while held.
             event.pos = QPoint(random.bounded(-200, 900), random.bounded(-200, 650));
@@ -106,6 +109,7 @@ struct Outcome
     int exits = 0;
     int highestCounter = 1;
     qsizetype endReachedAt = -1; // the first event after which the end banner showed
+    bool timedOut = false;       // stopped at the deadline, neither passed nor failed
 };
 
 // Plays events on fresh windows, one per event-loop pass, so that an exit is
@@ -113,11 +117,15 @@ struct Outcome
 class StormRunner
 {
 public:
-    explicit StormRunner(const QList<StormEvent> &events) : m_events(events) {}
+    explicit StormRunner(const QList<StormEvent> &events,
+                         QDeadlineTimer deadline = QDeadlineTimer::Forever)
+        : m_events(events), m_deadline(deadline)
+    {
+    }
 
     Outcome run()
     {
-        while (!m_outcome.failed && m_next < m_events.size()) {
+        while (!m_outcome.failed && !m_outcome.timedOut && m_next < m_events.size()) {
             m_driver = std::make_unique<FormDriver>();
             m_sessionStart = m_next;
             QTimer tick;
@@ -125,7 +133,9 @@ public:
             tick.start(0);
             const int code = QCoreApplication::exec();
             tick.stop();
-            if (code == 0) {
+            if (code == 3) {
+                m_outcome.timedOut = true;
+            } else if (code == 0) {
                 // The program ended: only an exit hotspot may have done that.
                 ++m_outcome.exits;
                 if (!m_lastOnExit)
@@ -143,6 +153,10 @@ private:
     {
         if (m_next >= m_events.size()) {
             QCoreApplication::exit(1);
+            return;
+        }
+        if (m_deadline.hasExpired()) {
+            QCoreApplication::exit(3);
             return;
         }
         const StormEvent &event = m_events.at(m_next);
@@ -203,7 +217,7 @@ private:
     {
         const FormDriver &d = *m_driver;
         const QString counter = d.counter();
-        static const QRegularExpression plainNumber(QStringLiteral("^[1-9][0-9]?$"));
+        static const QRegularExpression plainNumber(QStringLiteral("^[1-9][0-9]*$"));
         const QString endCounter = ProblemCatalogue::endCounter();
         if (!plainNumber.match(counter).hasMatch() ||
             counter.toInt() > ProblemCatalogue::PROBLEM_COUNT + 1)
@@ -255,22 +269,37 @@ private:
 
     Outcome m_outcome;
     const QList<StormEvent> m_events;
+    const QDeadlineTimer m_deadline;
     std::unique_ptr<FormDriver> m_driver;
     qsizetype m_next = 0;
     qsizetype m_sessionStart = 0;
     bool m_lastOnExit = false;
 };
 
-// Drops whatever events the failure does not need (delta debugging).
-QList<StormEvent> shortestFailing(QList<StormEvent> events)
+// How long a failure may be shrunk before the shortest sequence found so far
+// is reported: a long storm's failure could otherwise take minutes to report.
+constexpr std::chrono::seconds ShrinkTime(20);
+
+struct Shrunk
 {
+    QList<StormEvent> events;
+    bool complete = true; // false: stopped at the time limit
+};
+
+// Drops whatever events the failure does not need (delta debugging), until
+// nothing more can go or the time is up.
+Shrunk shortestFailing(QList<StormEvent> events)
+{
+    const QDeadlineTimer deadline(ShrinkTime);
     qsizetype chunk = events.size() / 2;
     while (chunk >= 1) {
         bool removed = false;
         for (qsizetype start = 0; start < events.size();) {
+            if (deadline.hasExpired())
+                return {events, false};
             QList<StormEvent> candidate = events;
             candidate.remove(start, std::min(chunk, events.size() - start));
-            if (!candidate.isEmpty() && StormRunner(candidate).run().failed) {
+            if (!candidate.isEmpty() && StormRunner(candidate, deadline).run().failed) {
                 events = candidate;
                 removed = true;
             } else {
@@ -280,7 +309,7 @@ QList<StormEvent> shortestFailing(QList<StormEvent> events)
         if (!removed)
             chunk /= 2;
     }
-    return events;
+    return {events, true};
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -315,23 +344,27 @@ void tst_EventStorm::storm_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("leaveExitsAlone");
+    QTest::addColumn<bool>("mustArrive"); // at the exits, or at the end banner
     const int total = qEnvironmentVariableIsSet("CIFRELIA_STORM_EVENTS")
                           ? qEnvironmentVariableIntValue("CIFRELIA_STORM_EVENTS")
                           : 100000;
     if (qEnvironmentVariableIsSet("CIFRELIA_STORM_SEED")) {
         const auto seed = quint32(qEnvironmentVariable("CIFRELIA_STORM_SEED").toUInt());
-        QTest::newRow("given seed") << seed << total << false;
-        QTest::newRow("given seed, exits left alone") << seed << total << true;
+        QTest::newRow("given seed") << seed << total << false << false;
+        QTest::newRow("given seed, exits left alone") << seed << total << true << false;
         return;
     }
     // Storms that click the exits now and then, and storms that leave them
-    // alone and so reach the later problems and the end.
+    // alone and so play through the whole quiz to the end. Those take some
+    // 1300 events a problem; they are given 2000 a problem (at the default
+    // total), so that a longer quiz gets a longer storm.
     for (quint32 seed : {20261222u, 7u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed)))
-            << seed << total * 3 / 20 << false;
+            << seed << total * 3 / 20 << false << true;
+    const int throughTheQuiz = total / 50 * (ProblemCatalogue::PROBLEM_COUNT + 1);
     for (quint32 seed : {1234567u, 99u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1, exits left alone").arg(seed)))
-            << seed << total * 7 / 20 << true;
+            << seed << throughTheQuiz << true << true;
 }
 
 void tst_EventStorm::storm()
@@ -339,27 +372,47 @@ void tst_EventStorm::storm()
     QFETCH(quint32, seed);
     QFETCH(int, count);
     QFETCH(bool, leaveExitsAlone);
+    QFETCH(bool, mustArrive);
     const QList<StormEvent> events = generate(seed, count, leaveExitsAlone);
     StormRunner runner(events);
     const auto outcome = runner.run();
     qInfo("seed %u: %d events, %lld invariant checks, %d exits, counter up to %d, end at %lld",
           seed, count, static_cast<long long>(outcome.checks), outcome.exits,
           outcome.highestCounter, static_cast<long long>(outcome.endReachedAt));
-    if (!outcome.failed)
+    if (outcome.failed) {
+        // The failure needs at most the events of its own session.
+        const QList<StormEvent> session = events.mid(
+            outcome.failedSessionStart, outcome.failedAt - outcome.failedSessionStart + 1);
+        const Shrunk shortest = shortestFailing(session);
+        QString report =
+            QStringLiteral("seed %1, event %2: %3\nshortest sequence (%4 events%5):")
+                .arg(seed)
+                .arg(outcome.failedAt)
+                .arg(outcome.message)
+                .arg(shortest.events.size())
+                .arg(shortest.complete ? QString()
+                                       : QStringLiteral(", found in %1 s; not the shortest")
+                                             .arg(std::chrono::seconds(ShrinkTime).count()));
+        for (const StormEvent &event : shortest.events)
+            report += QStringLiteral("\n  ") + event.toString();
+        QFAIL(qPrintable(report));
+    }
+    if (!mustArrive)
         return;
-
-    // The failure needs at most the events of its own session.
-    const QList<StormEvent> session =
-        events.mid(outcome.failedSessionStart, outcome.failedAt - outcome.failedSessionStart + 1);
-    const QList<StormEvent> shortest = shortestFailing(session);
-    QString report = QStringLiteral("seed %1, event %2: %3\nshortest sequence (%4 events):")
-                         .arg(seed)
-                         .arg(outcome.failedAt)
-                         .arg(outcome.message)
-                         .arg(shortest.size());
-    for (const StormEvent &event : shortest)
-        report += QStringLiteral("\n  ") + event.toString();
-    QFAIL(qPrintable(report));
+    if (leaveExitsAlone)
+        QVERIFY2(outcome.endReachedAt >= 0,
+                 qPrintable(QStringLiteral("seed %1: %2 events never reached the end banner, "
+                                           "counter up to %3 of %4: the storm is too short")
+                                .arg(seed)
+                                .arg(count)
+                                .arg(outcome.highestCounter)
+                                .arg(ProblemCatalogue::endCounter())));
+    else
+        QVERIFY2(outcome.exits > 0,
+                 qPrintable(QStringLiteral("seed %1: %2 events never ended the program through "
+                                           "an exit")
+                                .arg(seed)
+                                .arg(count)));
 }
 
 QTEST_MAIN(tst_EventStorm)
