@@ -2,6 +2,7 @@
 // The program on machines that are not like the developer's: no Comic font,
 // unusual resolutions, the toolkit's high-DPI scaling switched off, and no
 // display at all.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 
 #include <QTemporaryDir>
@@ -43,9 +44,10 @@ bool play(DesktopFixture &desktop, const QStringList &environment, Screens &scre
     }
     const QRect geometry = desktop.windowGeometry();
     screens.size = geometry.size();
-    const double scale = geometry.width() / 676.0;
+    const double scale = geometry.width() / double(DesignGeometry::window().width());
     screens.start = desktop.captureWindow();
-    desktop.click(geometry.topLeft() + (QPointF(293, 194) * scale).toPoint());
+    desktop.click(geometry.topLeft() +
+                  (QPointF(DesignGeometry::centre("Label4")) * scale).toPoint());
     screens.problem = desktop.captureWindow();
     return true;
 }
@@ -93,7 +95,7 @@ void tst_Hostile::withoutAnyComicFont()
                  qPrintable(error));
     }
     // The program carries its font: the same pixels either way, wrapping included.
-    QVERIFY(DesktopFixture::whitePixels(bare.problem, QRect(48, 16, 601, 81)) > 200);
+    QVERIFY(DesktopFixture::whitePixels(bare.problem, DesignGeometry::inWindow("Label6")) > 200);
     QCOMPARE(bare.start, usual.start);
     QCOMPARE(bare.problem, usual.problem);
 }
@@ -126,8 +128,9 @@ void tst_Hostile::unusualResolutions()
     QString error;
     QVERIFY2(play(desktop, environment, screens, error), qPrintable(error));
     QCOMPARE(screens.size, windowSize);
-    const double scale = windowSize.width() / 676.0;
-    const QRect problemBand = QRect(QPoint(48, 16) * scale, QSize(601, 81) * scale);
+    const QRect design = DesignGeometry::inWindow("Label6");
+    const double scale = windowSize.width() / double(DesignGeometry::window().width());
+    const QRect problemBand = QRect(design.topLeft() * scale, design.size() * scale);
     QCOMPARE(DesktopFixture::whitePixels(screens.start,
                                          problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)),
              0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the real program's window on a real X server by dragging its bare
 // background, with the window manager's move and without one.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 
 #include <QTest>
@@ -8,8 +9,8 @@
 namespace {
 
 // Window pixels at 96 dpi.
-const QRect PlayLabel(248, 175, 91, 38);
-const QRect ProblemText(48, 16, 601, 81);
+const QRect PlayLabel = DesignGeometry::inWindow("Label4");
+const QRect ProblemText = DesignGeometry::inWindow("Label6");
 
 constexpr int ShiftKey = 50;
 constexpr int ControlKey = 37;
@@ -112,17 +113,17 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt_data()
     QTest::addColumn<int>("button");
     QTest::newRow("title, left") << false << QPoint(80, 90) << 1;
     QTest::newRow("title, right") << false << QPoint(500, 80) << 3;
-    QTest::newRow("subtitle") << false << QPoint(348, 138) << 1;
-    QTest::newRow("play") << false << QPoint(293, 194) << 1;
-    QTest::newRow("play, right") << false << QPoint(293, 194) << 3;
-    QTest::newRow("exit") << false << QPoint(406, 194) << 1;
-    QTest::newRow("problem text") << true << QPoint(348, 56) << 1;
+    QTest::newRow("subtitle") << false << DesignGeometry::centre("Label3") << 1;
+    QTest::newRow("play") << false << DesignGeometry::centre("Label4") << 1;
+    QTest::newRow("play, right") << false << DesignGeometry::centre("Label4") << 3;
+    QTest::newRow("exit") << false << DesignGeometry::centre("Label5") << 1;
+    QTest::newRow("problem text") << true << DesignGeometry::centre("Label6") << 1;
     QTest::newRow("problem text, middle") << true << QPoint(100, 30) << 2;
     QTest::newRow("pad") << true << QPoint(300, 250) << 1;
     QTest::newRow("pad, right") << true << QPoint(300, 250) << 3;
     QTest::newRow("toolbar between items") << true << QPoint(530, 320) << 1;
-    QTest::newRow("disabled next hotspot") << true << QPoint(504, 324) << 1;
-    QTest::newRow("answer hotspot, right") << true << QPoint(576, 324) << 3;
+    QTest::newRow("disabled next hotspot") << true << DesignGeometry::centre("Label7") << 1;
+    QTest::newRow("answer hotspot, right") << true << DesignGeometry::centre("Label10") << 3;
 }
 
 void tst_WindowMove::pressesOnControlsNeverMoveIt()

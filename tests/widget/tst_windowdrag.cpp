@@ -2,6 +2,7 @@
 // The window's silhouette as its mask, and moving the window by its bare
 // background with any button. The offscreen platform has no window system
 // move, so every drag here is the window following the pointer by hand.
+#include "designgeometry.h"
 #include "formdriver.h"
 #include "formpresses.h"
 #include "outline.h"
@@ -91,6 +92,7 @@ void tst_WindowDrag::backgroundDragMovesTheWindow_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QPoint>("delta");
 
+    using DesignGeometry::centre;
     const struct
     {
         const char *name;
@@ -236,6 +238,7 @@ void tst_WindowDrag::pressesOnControlsNeverMoveTheWindow_data()
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<Qt::MouseButton>("button");
 
+    using DesignGeometry::centre;
     const struct
     {
         const char *name;
@@ -243,15 +246,15 @@ void tst_WindowDrag::pressesOnControlsNeverMoveTheWindow_data()
         QPoint from;
     } places[] = {
         {"title, where it shows no text", Screen::Start, {80, 90}},
-        {"subtitle", Screen::Start, {348, 138}},
-        {"play", Screen::Start, {293, 194}},
-        {"exit", Screen::Start, {406, 194}},
-        {"problem text", Screen::Quiz, {348, 56}},
+        {"subtitle", Screen::Start, centre("Label3")},
+        {"play", Screen::Start, centre("Label4")},
+        {"exit", Screen::Start, centre("Label5")},
+        {"problem text", Screen::Quiz, centre("Label6")},
         {"pad", Screen::Quiz, {300, 250}},
         {"toolbar between items", Screen::Quiz, {530, 320}},
-        {"next, disabled", Screen::Quiz, {504, 324}},
-        {"answer hotspot", Screen::Quiz, {576, 324}},
-        {"clear hotspot", Screen::Quiz, {624, 324}},
+        {"next, disabled", Screen::Quiz, centre("Label7")},
+        {"answer hotspot", Screen::Quiz, centre("Label10")},
+        {"clear hotspot", Screen::Quiz, centre("Label2")},
     };
     for (const auto &place : places) {
         QTest::addRow("%s, left", place.name) << place.screen << place.from << Qt::LeftButton;
