@@ -33,9 +33,11 @@ void tst_Layout::window()
     QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
     QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
-    QCOMPARE(d.form.size(), DesignGeometry::window().size());
+    const QSize designedSize = DesignGeometry::window().size();
+    const QPoint designedStartPosition = DesignGeometry::window().topLeft();
+    QCOMPARE(d.form.size(), designedSize);
     QCOMPARE(d.form.minimumSize(), d.form.maximumSize());
-    QCOMPARE(d.form.pos(), DesignGeometry::window().topLeft());
+    QCOMPARE(d.form.pos(), designedStartPosition);
     QCOMPARE(d.form.windowState(), Qt::WindowNoState);
 }
 

@@ -538,21 +538,23 @@ void tst_ScratchPad::imageFollowsTheScreenDensity()
     const qreal ratio = p.pad->devicePixelRatioF();
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.size(), p.pad->size() * ratio);
-    // A level stroke is the pen's width in whole chalk pixels, with no
-    // half-lit rows beside it.
+    // A level stroke is the chalk's designed width in whole chalk pixels,
+    // with no half-lit rows beside it.
     int chalkRows = 0;
+    int halfLitRows = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb pixel = image.pixel(int(100 * ratio), y);
         if (pixel == Chalk)
             ++chalkRows;
-        else
-            QCOMPARE(pixel, p.blank.pixel(int(100 * ratio), y));
+        else if (pixel != p.blank.pixel(int(100 * ratio), y))
+            ++halfLitRows;
     }
-    QVERIFY2(chalkRows == qRound(DesignGeometry::ChalkWidth * ratio),
-             qPrintable(QStringLiteral("a level stroke is %1 device pixels thick at a device "
-                                       "pixel ratio of %2; the design's chalk is %3 pixels wide, "
-                                       "Form1::PenWidth is %4")
+    QVERIFY2(chalkRows == qRound(DesignGeometry::ChalkWidth * ratio) && halfLitRows == 0,
+             qPrintable(QStringLiteral("a level stroke is %1 device pixels of chalk and %2 "
+                                       "half-lit at a device pixel ratio of %3; the design's "
+                                       "chalk is %4 pixels wide, Form1::PenWidth is %5")
                             .arg(chalkRows)
+                            .arg(halfLitRows)
                             .arg(ratio)
                             .arg(DesignGeometry::ChalkWidth)
                             .arg(Form1::PenWidth)));
