@@ -13,6 +13,7 @@
 #include "problemcatalogue.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -117,10 +118,15 @@ struct Outcome
 class StormRunner
 {
 public:
+    // With changes, marks the events that changed what the quiz shows, and
+    // for a click the press on the same control that it completes.
     explicit StormRunner(const QList<StormEvent> &events,
-                         QDeadlineTimer deadline = QDeadlineTimer::Forever)
-        : m_events(events), m_deadline(deadline)
+                         QDeadlineTimer deadline = QDeadlineTimer::Forever,
+                         QList<bool> *changes = nullptr)
+        : m_events(events), m_deadline(deadline), m_changes(changes)
     {
+        if (m_changes)
+            m_changes->fill(false, events.size());
     }
 
     Outcome run()
@@ -162,7 +168,11 @@ private:
         const StormEvent &event = m_events.at(m_next);
         m_lastOnExit = event.kind != StormEvent::Move && event.button == Qt::LeftButton &&
                        overVisibleExit(event.pos);
+        const QString before = m_changes ? shownState() : QString();
+        const QWidget *under = m_changes ? m_driver->form.childAt(event.pos) : nullptr;
         send(event);
+        if (m_changes)
+            recordChange(event, before, under ? under->objectName() : QString());
         ++m_next;
         const QString broken = brokenInvariant();
         ++m_outcome.checks;
@@ -173,6 +183,33 @@ private:
             fail(m_next - 1, broken);
             QCoreApplication::exit(2);
         }
+    }
+
+    // What the quiz shows: counter, texts, and each control's flags.
+    QString shownState() const
+    {
+        const FormDriver &d = *m_driver;
+        QString state = d.counter() + u'|' + d.text("Label6") + u'|' + d.text("Label9") + u'|';
+        for (const char *name :
+             {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label9",
+              "Label10", "Label11", "Label12", "Picture1", "Picture2"}) {
+            const QWidget *control = d.control<QWidget>(name);
+            state += QChar(u'0' + 2 * control->isVisible() + control->isEnabled());
+        }
+        return state;
+    }
+
+    void recordChange(const StormEvent &event, const QString &before, const QString &under)
+    {
+        const bool press = event.kind == StormEvent::Press || event.kind == StormEvent::DoubleClick;
+        if (press && event.button == Qt::LeftButton)
+            m_lastPressOn[under] = m_next;
+        if (shownState() == before)
+            return;
+        (*m_changes)[m_next] = true;
+        if (const auto on = m_lastPressOn.constFind(under);
+            event.kind == StormEvent::Release && on != m_lastPressOn.cend())
+            (*m_changes)[*on] = true;
     }
 
     bool overVisibleExit(const QPoint &pos) const
@@ -270,6 +307,8 @@ private:
     Outcome m_outcome;
     const QList<StormEvent> m_events;
     const QDeadlineTimer m_deadline;
+    QList<bool> *const m_changes;
+    QHash<QString, qsizetype> m_lastPressOn; // the last left press on each control
     std::unique_ptr<FormDriver> m_driver;
     qsizetype m_next = 0;
     qsizetype m_sessionStart = 0;
@@ -286,11 +325,21 @@ struct Shrunk
     bool complete = true; // false: stopped at the time limit
 };
 
-// Drops whatever events the failure does not need (delta debugging), until
-// nothing more can go or the time is up.
+// Drops whatever events the failure does not need, until nothing more can go
+// or the time is up. Most of a long storm changes nothing the quiz shows, so
+// those events are first tried away all at once; then delta debugging.
 Shrunk shortestFailing(QList<StormEvent> events)
 {
     const QDeadlineTimer deadline(ShrinkTime);
+    QList<bool> changes;
+    StormRunner(events, deadline, &changes).run();
+    QList<StormEvent> changing;
+    for (qsizetype i = 0; i < events.size(); ++i)
+        if (changes.at(i) || i == events.size() - 1)
+            changing.append(events.at(i));
+    if (changing.size() < events.size() && StormRunner(changing, deadline).run().failed)
+        events = changing;
+
     qsizetype chunk = events.size() / 2;
     while (chunk >= 1) {
         bool removed = false;
@@ -385,16 +434,24 @@ void tst_EventStorm::storm()
             outcome.failedSessionStart, outcome.failedAt - outcome.failedSessionStart + 1);
         const Shrunk shortest = shortestFailing(session);
         QString report =
-            QStringLiteral("seed %1, event %2: %3\nshortest sequence (%4 events%5):")
+            QStringLiteral(
+                "seed %1, event %2: %3\n(CIFRELIA_STORM_SEED=%1 CIFRELIA_STORM_EVENTS=%4 "
+                "replays it)\nshortest sequence (%5 events%6):")
                 .arg(seed)
                 .arg(outcome.failedAt)
                 .arg(outcome.message)
+                .arg(outcome.failedAt + 1)
                 .arg(shortest.events.size())
                 .arg(shortest.complete ? QString()
                                        : QStringLiteral(", found in %1 s; not the shortest")
                                              .arg(std::chrono::seconds(ShrinkTime).count()));
-        for (const StormEvent &event : shortest.events)
+        // Past a screenful a sequence is better replayed than read.
+        constexpr qsizetype Shown = 200;
+        for (const StormEvent &event :
+             shortest.events.first(std::min(Shown, shortest.events.size())))
             report += QStringLiteral("\n  ") + event.toString();
+        if (shortest.events.size() > Shown)
+            report += QStringLiteral("\n  and %1 more").arg(shortest.events.size() - Shown);
         QFAIL(qPrintable(report));
     }
     if (!mustArrive)
