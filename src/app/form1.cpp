@@ -171,8 +171,7 @@ void Form1::createControls()
 
 void Form1::Form_Load()
 {
-    OutlineRegion = BuildOutlineRegion(1.0f, 1.0f, 0, 0);
-    WindowSystem::setWindowRegion(this, OutlineRegion);
+    WindowSystem::setWindowRegion(this, BuildOutlineRegion(1.0f, 1.0f, 0, 0));
     Label6->setText(ProblemCatalogue::ProblemText(QStringLiteral("1")).value_or(QString()));
 }
 
@@ -255,8 +254,9 @@ void Form1::Form_MouseDown(std::int16_t, std::int16_t, float, float)
 }
 
 QRegion Form1::BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
-                                  std::int16_t offsetY) const
+                                  std::int16_t offsetY)
 {
-    return Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY, m_twipsPerPixelX,
-                                       m_twipsPerPixelY);
+    OutlineRegion = Outline::BuildOutlineRegion(scaleX, scaleY, offsetX, offsetY, m_twipsPerPixelX,
+                                                m_twipsPerPixelY);
+    return OutlineRegion;
 }

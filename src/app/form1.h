@@ -64,10 +64,11 @@ private:
     // A press on the bare background, any button: moves the window.
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
-    // The silhouette for this screen's twips per pixel; Form_Load keeps it
-    // in OutlineRegion and hands it to the window.
+    // Builds the silhouette for this screen. As the form's interface has it,
+    // the region is both left in OutlineRegion, which the window keeps
+    // painting through, and returned, for Form_Load to hand to the window.
     QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
-                               std::int16_t offsetY) const;
+                               std::int16_t offsetY);
 
     // The quiz flow (src/quiz/form1_quiz.cpp).
     void Label4_Click();  // start screen, play: shows the quiz screen
