@@ -23,12 +23,19 @@ double designFactor(double twipsPerPixel)
 }
 
 // The stored pixels themselves, not a copy; the image is read-only, and any
-// change to it would be made on a copy of its own.
+// change to it would be made on a copy of its own. An image stored as one
+// colour is filled with it here, only when it is asked for.
 QImage imageOf(const StoredImage &stored)
 {
+    const QImage::Format format =
+        stored.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    if (!stored.pixels) {
+        QImage image(stored.width, stored.height, format);
+        image.fill(stored.colour);
+        return image;
+    }
     return QImage(reinterpret_cast<const uchar *>(stored.pixels), stored.width, stored.height,
-                  qsizetype(stored.width) * 4,
-                  stored.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+                  qsizetype(stored.width) * 4, format);
 }
 
 const StoredImage &storedPicture(Artwork::Picture picture)

@@ -15,13 +15,15 @@ public:
     enum class Picture { Board, Toolbar, Pad };
 
     // The picture as it is stored: premultiplied ARGB, or plain RGB where
-    // it has no transparent pixel, read straight from the program's file.
+    // it has no transparent pixel, read straight from the program's file;
+    // a picture of one colour is filled with it.
     static QImage image(Picture picture);
 
     // The picture for a screen of the given twips per pixel, drawn at its
     // top-left corner it covers its size in twips; rendered for the device
     // pixel ratio, so no further scaling blurs it. At the design resolution
     // this is the stored picture itself: no pixel is converted or copied.
+    // A picture of one colour costs a fill when it is asked for.
     static QPixmap picture(Picture picture, double twipsPerPixelX, double twipsPerPixelY,
                            qreal devicePixelRatio);
 

@@ -7,13 +7,16 @@
 // ARGB value a pixel, row after row, which is what the raster painter
 // draws from without any conversion. Showing one costs no decoding and no
 // memory of its own: the pixels are read where the program file is mapped.
+// An image of one colour is stored as that colour alone.
 struct StoredImage
 {
     int width;
     int height;
     // Every pixel fully opaque: the image can be drawn as plain RGB.
     bool opaque;
+    // Null when every pixel is colour.
     const std::uint32_t *pixels;
+    std::uint32_t colour;
 };
 
 // Written by the artwork generator at build time (storedimages.cpp).

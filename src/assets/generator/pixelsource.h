@@ -8,7 +8,8 @@
 // The C++ source that carries images into the program: each image's pixels
 // as an array of premultiplied ARGB values, the layout of
 // QImage::Format_ARGB32_Premultiplied, and a StoredImage named after it
-// (see storedimage.h). The program then shows them without decoding.
+// (see storedimage.h). The program then shows them without decoding. An
+// image of one colour is written as that colour, without its pixels.
 class PixelSource
 {
 public:
