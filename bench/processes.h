@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The processes a bench starts on its X server, and what they share: a
+// work directory that is their runtime directory and holds their messages.
+// A failure ends every process still running and the bench with it.
+namespace Processes {
+
+std::int64_t now(); // CLOCK_MONOTONIC, ns
+
+// Makes the work directory; prefix names the bench in messages.
+void begin(const std::string &prefix);
+const std::string &workDir();
+// Ends what is still running and removes the work directory.
+void end();
+
+[[noreturn]] void fail(const std::string &message);
+
+// A child with the given environment additions, its messages into the
+// log; its standard output optionally into a pipe.
+pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+            int *stdoutPipe = nullptr);
+// Asks the process to end, then ends it.
+void stop(pid_t pid);
+// The process has ended by itself: no longer to be stopped.
+void forget(pid_t pid);
+std::string readAll(int fd);
+
+double median(std::vector<double> values);
+// The value below which the given fraction of the values lie.
+double percentile(std::vector<double> values, double fraction);
+
+} // namespace Processes
