@@ -10,6 +10,10 @@
 // Then the area repainted per move against the segment's bounding box
 // widened by the pen, and the resident memory before and after a million
 // segments through the window.
+//
+// With --count-moves=N, under callgrind, it runs N pad moves and N floor
+// moves instead, each set dumped by itself, for the instructions a move
+// costs: a count that holds on any machine.
 #include "form1.h"
 #include "picturebox.h"
 
@@ -20,9 +24,11 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -278,13 +284,40 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    long countMoves = 0;
+    std::vector<std::string> options{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--count-moves=", 14) == 0)
+            countMoves = std::atol(argv[i] + 14);
+        else
+            options.emplace_back(argv[i]);
+    }
+    if (countMoves > 0) {
+        if (!RUNNING_ON_VALGRIND)
+            qFatal("--count-moves counts instructions under valgrind --tool=callgrind");
+        Scene theScene;
+        scene = &theScene;
+        Floor theFloor;
+        // Both paths warm first, so neither pays for the other's first use.
+        for (int i = 0; i < 256; ++i) {
+            theScene.move();
+            theFloor.move();
+        }
+        CALLGRIND_ZERO_STATS;
+        for (long i = 0; i < countMoves; ++i)
+            theScene.move();
+        CALLGRIND_DUMP_STATS_AT("pad moves");
+        for (long i = 0; i < countMoves; ++i)
+            theFloor.move();
+        CALLGRIND_DUMP_STATS_AT("floor moves");
+        return 0;
+    }
+
     // Interleaved repetitions, so that a shared machine's noise falls on
     // both alike; medians of them.
-    std::vector<std::string> options{
-        argv[0], "--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
-        "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
-    for (int i = 1; i < argc; ++i)
-        options.emplace_back(argv[i]);
+    options.insert(options.begin() + 1,
+                   {"--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+                    "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"});
     std::vector<char *> args;
     for (std::string &option : options)
         args.push_back(option.data());
