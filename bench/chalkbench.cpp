@@ -159,7 +159,7 @@ void report(const char *label, const Condition &condition, bool busy)
 int main(int argc, char *argv[])
 {
     int moves = 500;
-    int rounds = 2;
+    int rounds = 4;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
