@@ -110,6 +110,9 @@ Stroke draw(XServer &server, const std::string &program, bool cifrelia, int move
                 stroke.latenciesMs.push_back(double(*shown - sentAt) / 1e6);
             else
                 ++stroke.missed;
+            // A pad that never showed would cost a second a move.
+            if (stroke.latenciesMs.empty() && stroke.missed >= 10)
+                fail(program + " draws no chalk where the pointer moves");
             next = sentAt + MoveIntervalNs;
         }
         server.release(1);
