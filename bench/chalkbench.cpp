@@ -6,7 +6,7 @@
 // report, through DAMAGE, of a drawing that turns the pixel under the
 // pointer white. Cifrelia's pad (reached by a click on its play label)
 // against the floor, a bare scribble pad of the same size and pen, in
-// interleaved strokes; then again with every core kept busy by loops of
+// interleaved rounds; then again with every core kept busy by loops of
 // the bench's own, which it stops afterwards.
 //
 // Usage: cifrelia-chalkbench [--moves N] [--rounds R] CIFRELIA SCRIBBLE_PAD
@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
 
     std::printf(
         "Chalk latency (XTest move to the X server's DAMAGE report of the segment's pixels;\n"
-        "a move every 8 ms, %d moves of each program in %d interleaved strokes)\n",
+        "a move every 8 ms, %d moves of each program in %d interleaved rounds)\n",
         moves * rounds, rounds);
     std::printf("  median / 99th percentile      cifrelia        scribble pad   p99 ratio  goal\n");
     report("idle machine", idle, false);
