@@ -178,20 +178,25 @@ int main(int argc, char *argv[])
         fail("usage: cifrelia-chalkbench [--moves N] [--rounds R] CIFRELIA SCRIBBLE_PAD");
     const std::string programs[2] = {args[0], args[1]};
 
-    XServer server;
-    // One stroke each unmeasured, to bring the programs into memory.
-    measure(server, programs, 1, 20);
-    const Condition idle = measure(server, programs, rounds, moves);
-
-    // Every core busy with other work: one loop a core, at the programs'
-    // own priority.
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    std::vector<pid_t> loops;
-    for (long i = 0; i < cores; ++i)
-        loops.push_back(Processes::spawn({"sh", "-c", "while :; do :; done"}, {}));
-    const Condition busy = measure(server, programs, rounds, moves);
-    for (const pid_t loop : loops)
-        Processes::stop(loop);
+    Condition idle, busy;
+    {
+        // The server stops at the end of this block, before the bench ends
+        // what is left.
+        XServer server;
+        // One stroke each unmeasured, to bring the programs into memory.
+        measure(server, programs, 1, 20);
+        idle = measure(server, programs, rounds, moves);
+
+        // Every core busy with other work: one loop a core, at the
+        // programs' own priority.
+        std::vector<pid_t> loops;
+        for (long i = 0; i < cores; ++i)
+            loops.push_back(Processes::spawn({"sh", "-c", "while :; do :; done"}, {}));
+        busy = measure(server, programs, rounds, moves);
+        for (const pid_t loop : loops)
+            Processes::stop(loop);
+    }
 
     std::printf(
         "Chalk latency (XTest move to the X server's DAMAGE report of the segment's pixels;\n"
