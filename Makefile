@@ -3,15 +3,18 @@
 # make test  builds it and runs the whole test suite
 # make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
+# make debian-check  builds the Debian source package in a fresh clone with
+#               dpkg-buildpackage and checks it with lintian, autopkgtest and piuparts
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 SANITIZE_BUILD ?= build-asan
+DEBIAN_BUILD ?= build-debian
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 
-.PHONY: all deps configure build run test package sanitize bench clean
+.PHONY: all deps configure build run test package sanitize bench debian-check clean
 
 all: build
 
@@ -30,8 +33,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The package's members take the umask's modes, so it is set here; their
+# dates are the last commit's (packaging/sourcedate.cmake).
 package: build
-	cmake --build $(BUILD) --target package
+	umask 022 && cmake --build $(BUILD) --target package
 
 # The logic, widget and storm tests under AddressSanitizer (leaks included)
 # and UndefinedBehaviorSanitizer: any finding fails.
@@ -50,6 +55,13 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCIFRELIA_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cifrelia_bench
 	bench/run $(BENCH_BUILD) $(BENCH_ROUNDS)
+
+# Needs root: autopkgtest installs the package on this machine and removes
+# it again, piuparts works in a chroot. The Debian 12 system piuparts starts
+# from is made once and kept in $(DEBIAN_BUILD)/piuparts.
+debian-check:
+	@scripts/install-deps --debian
+	JOBS=$(JOBS) scripts/debian-check $(DEBIAN_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)

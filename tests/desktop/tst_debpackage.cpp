@@ -213,11 +213,17 @@ void tst_DebPackage::dependsOnWhatItLoadsAndNoMore()
              qPrintable(fields.output));
     QVERIFY2(fields.output.contains(QLatin1String("Version: 1.0.0\n")), qPrintable(fields.output));
 
-    const qsizetype at = fields.output.indexOf(QLatin1String("Depends: "));
-    QVERIFY(at >= 0);
-    QStringList depends;
-    for (const QString &item : fields.output.mid(at + 9).trimmed().split(QLatin1Char(',')))
-        depends.append(item.trimmed().section(QLatin1Char(' '), 0, 0));
+    // The names in a relation field, without their versions.
+    const auto names = [this](const char *field) {
+        const Run value =
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QLatin1String(field)});
+        QStringList packages;
+        for (const QString &item :
+             value.output.trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            packages.append(item.trimmed().section(QLatin1Char(' '), 0, 0));
+        return packages;
+    };
+    const QStringList depends = names("Depends");
 
     // Linked libraries come from dpkg-shlibdeps, with the versions it computed.
     for (const char *library :
@@ -226,8 +232,10 @@ void tst_DebPackage::dependsOnWhatItLoadsAndNoMore()
     QVERIFY2(fields.output.contains(
                  QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= [0-9.]+\\)"))),
              qPrintable(fields.output));
-    // The Wayland platform plugin is loaded at run time: no linker names it.
-    QVERIFY(depends.contains(QLatin1String("qt6-wayland")));
+    // The Wayland platform plugin is loaded at run time, so no linker names
+    // it; it is recommended, as a machine running X11 alone does without it.
+    QVERIFY2(!depends.contains(QLatin1String("qt6-wayland")), qPrintable(depends.join(u',')));
+    QCOMPARE(names("Recommends"), QStringList{QStringLiteral("qt6-wayland")});
     for (const QString &package : depends) {
         QVERIFY2(!package.endsWith(QLatin1String("-dev")), qPrintable(package));
         QVERIFY2(!package.startsWith(QLatin1String("fonts-")),

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop finds there.
-# -D BUILD_DIR=... -D WORK_DIR=... -D APPSTREAMCLI=...
+# -D BUILD_DIR=... -D WORK_DIR=... -D APPSTREAMCLI=... -D INSTALL_DOCS=ON|OFF
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/usr)
@@ -20,11 +20,16 @@ foreach(file
         share/icons/hicolor/128x128/apps/org.cifrelia.Cifrelia.png
         share/icons/hicolor/256x256/apps/org.cifrelia.Cifrelia.png
         share/man/man1/cifrelia.1.gz
-        share/man/es/man1/cifrelia.1.gz
-        share/doc/cifrelia/copyright
-        share/doc/cifrelia/changelog.gz)
+        share/man/es/man1/cifrelia.1.gz)
     if(NOT EXISTS ${prefix}/${file})
         list(APPEND missing ${file})
+    endif()
+endforeach()
+foreach(file share/doc/cifrelia/copyright share/doc/cifrelia/changelog.gz)
+    if(INSTALL_DOCS AND NOT EXISTS ${prefix}/${file})
+        list(APPEND missing ${file})
+    elseif(NOT INSTALL_DOCS AND EXISTS ${prefix}/${file})
+        message(FATAL_ERROR "installed although the documents are left to debhelper: ${file}")
     endif()
 endforeach()
 if(missing)
