@@ -2,6 +2,8 @@
 # make run   builds Cifrelia and starts it
 # make test  builds it and runs the whole test suite
 # make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
+# make package-arm64  cross-builds the arm64 package in a Debian 12 chroot, tests it
+#               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
 # make debian-check  builds the Debian source package in a fresh clone with
 #               dpkg-buildpackage and checks it with lintian, autopkgtest and piuparts
@@ -13,8 +15,9 @@ SANITIZE_BUILD ?= build-asan
 DEBIAN_BUILD ?= build-debian
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
+ARM64_BUILD ?= build-arm64
 
-.PHONY: all deps configure build run test package sanitize bench debian-check clean
+.PHONY: all deps configure build run test package package-arm64 sanitize bench debian-check clean
 
 all: build
 
@@ -37,6 +40,11 @@ test: build
 # dates are the last commit's (packaging/sourcedate.cmake).
 package: build
 	umask 022 && cmake --build $(BUILD) --target package
+
+# Made and kept in $(ARM64_BUILD)/chroot (see scripts/package-arm64); needs root.
+package-arm64:
+	@scripts/install-deps --arm64
+	JOBS=$(JOBS) scripts/package-arm64 $(ARM64_BUILD)
 
 # The logic, widget and storm tests under AddressSanitizer (leaks included)
 # and UndefinedBehaviorSanitizer: any finding fails.
