@@ -4,6 +4,7 @@
 // it, one run each): its look, where presses land, moving it with every
 // button and every kind of click, the pad and the exit. Each test has a
 // desktop and a program of its own.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 
 #include <QRegion>
@@ -14,14 +15,14 @@
 namespace {
 
 // Window pixels at 96 dpi.
-const QRect PlayLabel(248, 175, 91, 38);
-const QRect ExitLabel(368, 175, 77, 38);
-const QRect ProblemText(48, 16, 601, 81);
+const QRect PlayLabel = DesignGeometry::inWindow("Label4");
+const QRect ExitLabel = DesignGeometry::inWindow("Label5");
+const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QPoint Board(300, 30);
 const QPoint StrokeFrom(90, 270);
 const QPoint StrokeTo(330, 300);
 const QRect StrokeArea(90, 266, 240, 38);
-const QSize WindowSize(676, 420);
+const QSize WindowSize = DesignGeometry::window().size();
 
 constexpr std::uint32_t Magenta = 0xff00ff;
 
