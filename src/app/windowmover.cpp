@@ -19,10 +19,14 @@ void WindowMover::startMove()
     const Qt::MouseButton button = m_pressButton;
     m_pressButton = Qt::NoButton;
 
-    if (WindowSystem::systemMoveEndsOnRelease(button)) {
+    if (WindowSystem::useSystemMove(button)) {
         if (QWindow *handle = m_window->windowHandle(); handle && handle->startSystemMove())
             return;
     }
+    // Where the program cannot place its window, a press the window system
+    // will not move it for moves nothing: better than a move that never ends.
+    if (!WindowSystem::clientPlacesWindows())
+        return;
     m_following = button;
     m_startGlobal = m_pressGlobal;
     m_startWindow = m_window->pos();

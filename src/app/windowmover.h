@@ -7,10 +7,10 @@
 
 class QWidget;
 
-// Moves a frameless top-level window by a press on its own surface. The
-// window system's interactive move is used where it ends on the pressed
-// button's release; otherwise, or where the window system will not start
-// one, the window follows the pointer until that button is released. The
+// Moves a frameless top-level window by a press on its own surface. Where
+// the window system says so (see WindowSystem::useSystemMove) its own
+// interactive move is used; otherwise, or where it will not start one, the
+// window follows the pointer until the pressed button is released. The
 // move needs no grab of its own: while a button is held the pointer's events
 // keep coming to the window that took the press, so nothing is held once
 // the button is up.

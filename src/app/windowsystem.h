@@ -6,8 +6,9 @@
 class QRegion;
 class QWidget;
 
-// What the window needs of the window system beyond plain widgets, over
-// Qt's portable calls only.
+// What the window needs of the window system beyond plain widgets: Qt's
+// portable calls, and on Wayland the compositor's own globals, to tell
+// whose move rules apply.
 namespace WindowSystem {
 
 // Cuts the top-level window to the region, in the window's own pixels: the
@@ -17,9 +18,13 @@ namespace WindowSystem {
 // outside the region untouched. Call it before the window first shows.
 void setWindowRegion(QWidget *window, const QRegion &region);
 
-// Whether the window system's own interactive move, once started, ends when
-// the given button is released. Qt's X11 move always acts as if the left
-// button were held, so another button's release would never end it.
-bool systemMoveEndsOnRelease(Qt::MouseButton button);
+// Whether a move with the given button is left to the window system's own
+// interactive move: only where that move surely ends on this button's
+// release. Never on X11, where the program moves its window itself; on
+// Wayland it depends on the compositor. Call it while handling a press.
+bool useSystemMove(Qt::MouseButton button);
+
+// Whether the program can place its own window, and so move it by hand.
+bool clientPlacesWindows();
 
 } // namespace WindowSystem

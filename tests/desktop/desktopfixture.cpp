@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -10,8 +11,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,37 @@ template <typename T> struct Reply
 } // namespace
 
 DesktopFixture::DesktopFixture() = default;
+
+QString DesktopFixture::name(WindowManager windowManager)
+{
+    switch (windowManager) {
+    case WindowManager::None:
+        return QStringLiteral("no window manager");
+    case WindowManager::Openbox:
+        return QStringLiteral("openbox");
+    case WindowManager::Xfwm4:
+        return QStringLiteral("xfwm4");
+    case WindowManager::KWin:
+        return QStringLiteral("kwin");
+    case WindowManager::Mutter:
+        return QStringLiteral("mutter");
+    }
+    return {};
+}
+
+bool DesktopFixture::windowManagerFromEnvironment(WindowManager *windowManager)
+{
+    const QString wanted =
+        qEnvironmentVariable("CIFRELIA_WINDOW_MANAGER", QStringLiteral("openbox"));
+    for (const WindowManager candidate : {WindowManager::Openbox, WindowManager::Xfwm4,
+                                          WindowManager::KWin, WindowManager::Mutter}) {
+        if (name(candidate) == wanted) {
+            *windowManager = candidate;
+            return true;
+        }
+    }
+    return false;
+}
 
 void DesktopFixture::stopProcess(std::unique_ptr<QProcess> &process)
 {
@@ -93,6 +127,7 @@ bool DesktopFixture::start(const Options &options)
                        .arg(options.screenSize.height()),
                    QStringLiteral("-dpi"), QString::number(options.dpi),
                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("+extension"),
+                   QStringLiteral("Composite"), QStringLiteral("+extension"),
                    QStringLiteral("XTEST"), QStringLiteral("+extension"), QStringLiteral("SHAPE"),
                    QStringLiteral("-noreset")});
     if (!m_xvfb->waitForStarted(5000)) {
@@ -135,11 +170,91 @@ bool DesktopFixture::start(const Options &options)
         }
     }
 
-    if (options.windowManager) {
-        m_windowManager = std::make_unique<QProcess>();
-        m_windowManager->setProcessEnvironment(environment());
-        m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    if (options.windowManager != WindowManager::None &&
+        (!startSession(options.windowManager) || !startWindowManager(options.windowManager)))
+        return false;
+    if (!createDesktop(options.screenSize)) {
+        m_error = QStringLiteral("the desktop window did not show under %1")
+                      .arg(name(options.windowManager));
+        return false;
+    }
+    return true;
+}
+
+bool DesktopFixture::startSession(WindowManager windowManager)
+{
+    // A home and XDG directories of its own, so that nothing the window
+    // manager keeps or reads is the machine's.
+    const QString root = m_runtimeDir->path();
+    for (const char *folder : {"home", "config", "data", "cache", "state"})
+        QDir(root).mkdir(QString::fromLatin1(folder));
+    switch (windowManager) {
+    case WindowManager::Xfwm4:
+        m_currentDesktop = QStringLiteral("XFCE");
+        break;
+    case WindowManager::KWin:
+        m_currentDesktop = QStringLiteral("KDE");
+        break;
+    case WindowManager::Mutter:
+        m_currentDesktop = QStringLiteral("GNOME");
+        break;
+    default:
+        m_currentDesktop = QStringLiteral("openbox");
+        break;
+    }
+
+    // A session bus that starts no services: whatever the window manager
+    // would have it start (key binding and settings daemons) would outlive
+    // the bus, and nothing here needs them.
+    const QString socket = m_runtimeDir->filePath(QStringLiteral("bus"));
+    const QString config = m_runtimeDir->filePath(QStringLiteral("bus.conf"));
+    QFile conf(config);
+    if (!conf.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("cannot write the D-Bus session's configuration");
+        return false;
+    }
+    conf.write(QStringLiteral("<busconfig>\n  <type>session</type>\n  <keep_umask/>\n"
+                              "  <listen>unix:path=%1</listen>\n  <auth>EXTERNAL</auth>\n"
+                              "  <policy context=\"default\">\n"
+                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                              "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
+                              "  </policy>\n</busconfig>\n")
+                   .arg(socket)
+                   .toUtf8());
+    conf.close();
+    m_sessionBus = std::make_unique<QProcess>();
+    // It complains that a container will not raise its file limit.
+    m_sessionBus->setStandardOutputFile(QProcess::nullDevice());
+    m_sessionBus->setStandardErrorFile(QProcess::nullDevice());
+    m_sessionBus->start(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config});
+    if (!m_sessionBus->waitForStarted(5000) ||
+        !waitUntil([&] { return QFile::exists(socket); }, 10000)) {
+        m_error = QStringLiteral("the D-Bus session for %1 did not start").arg(name(windowManager));
+        return false;
+    }
+    return true;
+}
+
+bool DesktopFixture::ownsSelection(const char *selection) const
+{
+    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
+bool DesktopFixture::startWindowManager(WindowManager windowManager)
+{
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment());
+    // Their chatter about the parts of a desktop that are missing here
+    // (panels, settings daemons) would bury a test's own output.
+    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager->setStandardErrorFile(m_runtimeDir->filePath(QStringLiteral("wm.log")));
+    m_composites = true;
+    switch (windowManager) {
+    case WindowManager::Openbox: {
+        m_composites = false;
         // No mouse or key bindings: a stray click on the desktop opens no
         // menu, and no modifier turns a press into the window manager's own.
         const QString config = m_runtimeDir->filePath(QStringLiteral("openbox-rc.xml"));
@@ -154,31 +269,80 @@ bool DesktopFixture::start(const Options &options)
         m_windowManager->start(
             QStringLiteral("openbox"),
             {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config});
-        const std::uint32_t wmSelection = atom("WM_S0");
-        const bool ready = waitUntil(
-            [&] {
-                Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-                    m_connection, xcb_get_selection_owner(m_connection, wmSelection), nullptr));
-                return owner && owner->owner != XCB_NONE;
-            },
-            15000);
-        if (!ready) {
-            m_error = QStringLiteral("openbox did not take over the screen");
-            return false;
-        }
+        break;
+    }
+    case WindowManager::Xfwm4:
+        m_windowManager->start(QStringLiteral("xfwm4"), {QStringLiteral("--compositor=on"),
+                                                         QStringLiteral("--sm-client-disable")});
+        break;
+    case WindowManager::KWin:
+        m_windowManager->start(QStringLiteral("kwin_x11"), {});
+        break;
+    case WindowManager::Mutter:
+        m_windowManager->start(QStringLiteral("mutter"),
+                               {QStringLiteral("--x11"), QStringLiteral("--sm-disable")});
+        break;
+    case WindowManager::None:
+        m_composites = false;
+        return true;
+    }
+    // Managing the screen, and compositing it where the window manager does.
+    const bool ready = waitUntil(
+        [&] {
+            return (ownsSelection("WM_S0") && (!m_composites || ownsSelection("_NET_WM_CM_S0"))) ||
+                   m_windowManager->state() == QProcess::NotRunning;
+        },
+        20000);
+    if (!ready || m_windowManager->state() == QProcess::NotRunning) {
+        QFile log(m_runtimeDir->filePath(QStringLiteral("wm.log")));
+        log.open(QIODevice::ReadOnly);
+        m_error = QStringLiteral("%1 did not take over the screen: ").arg(name(windowManager)) +
+                  QString::fromLocal8Bit(log.readAll().right(2000));
+        return false;
     }
     return true;
+}
+
+bool DesktopFixture::createDesktop(const QSize &size)
+{
+    // A desktop window fills the screen, as a desktop shell's does: window
+    // managers keep it below everything, and a compositor paints it, where
+    // it leaves the root window unpainted.
+    m_desktop = xcb_generate_id(m_connection);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const std::uint32_t values[] = {DesktopColour, XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_desktop, m_root, 0, 0,
+                      std::uint16_t(size.width()), std::uint16_t(size.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const std::uint32_t type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_desktop, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &type);
+    m_backdrops.append(m_desktop);
+    // openbox drops a map request that comes while it is starting up: ask
+    // again until it shows.
+    int attempts = 0;
+    bool shown = false;
+    while (!shown && attempts < 20) {
+        ++attempts;
+        xcb_map_window(m_connection, m_desktop);
+        shown = waitUntil([&] { return viewable(m_desktop); }, 150);
+    }
+    return shown;
 }
 
 void DesktopFixture::stop()
 {
     stopProcess(m_app);
     m_window = 0;
+    m_desktop = 0;
+    m_backdrops.clear();
     if (m_connection) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
     }
     stopProcess(m_windowManager);
+    stopProcess(m_sessionBus);
     stopProcess(m_xvfb);
     m_runtimeDir.reset();
 }
@@ -195,6 +359,17 @@ QProcessEnvironment DesktopFixture::environment() const
     env.remove(QStringLiteral("SESSION_MANAGER"));
     if (m_runtimeDir)
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir->path());
+    if (m_sessionBus) {
+        const QDir root(m_runtimeDir->path());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + root.filePath(QStringLiteral("bus")));
+        env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), root.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), m_currentDesktop);
+    }
     return env;
 }
 
@@ -239,9 +414,10 @@ bool DesktopFixture::viewable(std::uint32_t window) const
 
 std::uint32_t DesktopFixture::findWindow(qint64 pid) const
 {
-    // The window manager puts clients into frames: search two levels down.
+    // Window managers put clients into frames, kwin into a frame and a
+    // wrapper: search three levels down.
     QList<std::uint32_t> pending{m_root};
-    for (int depth = 0; depth < 3 && !pending.isEmpty(); ++depth) {
+    for (int depth = 0; depth < 4 && !pending.isEmpty(); ++depth) {
         QList<std::uint32_t> next;
         for (const std::uint32_t parent : pending) {
             Reply<xcb_query_tree_reply_t> tree(
@@ -298,19 +474,39 @@ bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &
         m_error = QStringLiteral("the program's window did not show");
         return false;
     }
-    // Mapped is not yet painted: wait for something other than black.
+    // Mapped is not yet painted: wait for something other than black or
+    // the desktop showing through.
     const bool painted = waitUntil(
         [&] {
             const QImage image = captureWindow();
             for (int y = 0; y < image.height(); y += 7)
                 for (int x = 0; x < image.width(); x += 7)
-                    if ((image.pixel(x, y) & 0xffffff) != 0)
+                    if (const QRgb pixel = image.pixel(x, y) & 0xffffff;
+                        pixel != 0 && pixel != DesktopColour)
                         return true;
             return false;
         },
         15000);
     if (!painted) {
         m_error = QStringLiteral("the program's window was never painted");
+        return false;
+    }
+    // A compositor may fade or zoom a new window in, mutter's with pauses of
+    // up to a fifth of a second between frames: wait until what shows has
+    // stayed the same for longer than that.
+    QImage shown = captureWindow();
+    int unchanged = 0;
+    const bool still =
+        !m_composites || waitUntil(
+                             [&] {
+                                 QThread::msleep(200);
+                                 QImage now = captureWindow();
+                                 unchanged = std::exchange(shown, now) == now ? unchanged + 1 : 0;
+                                 return unchanged >= 2;
+                             },
+                             15000);
+    if (!still) {
+        m_error = QStringLiteral("the program's window never stopped changing");
         return false;
     }
     return true;
@@ -340,11 +536,32 @@ QRect DesktopFixture::windowGeometry() const
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
-void DesktopFixture::fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root)
+QRect DesktopFixture::frameGeometry() const
+{
+    if (!m_window)
+        return {};
+    std::uint32_t frame = m_window;
+    while (true) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, frame), nullptr));
+        if (!tree || tree->parent == m_root || tree->parent == XCB_NONE)
+            break;
+        frame = tree->parent;
+    }
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr));
+    if (!geometry)
+        return {};
+    return QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+}
+
+void DesktopFixture::fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root,
+                               bool wait)
 {
     xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root,
                         std::int16_t(root.x()), std::int16_t(root.y()), 0);
-    sync();
+    if (wait)
+        sync();
 }
 
 void DesktopFixture::moveTo(const QPoint &root)
@@ -380,6 +597,32 @@ void DesktopFixture::click(const QPoint &root, int button)
     settle(30);
     release(button);
     settle();
+}
+
+void DesktopFixture::quickClick(const QPoint &root, int button)
+{
+    moveTo(root);
+    settle(30);
+    fakeInput(XCB_BUTTON_PRESS, std::uint8_t(button), QPoint(), false);
+    fakeInput(XCB_BUTTON_RELEASE, std::uint8_t(button), QPoint(), false);
+    settle();
+}
+
+void DesktopFixture::flick(const QPoint &from, const QPoint &delta, int button)
+{
+    moveTo(from);
+    settle(30);
+    press(button);
+    for (int i = 1; i <= 4; ++i)
+        moveTo(from + delta * i / 4);
+    release(button);
+    settle();
+}
+
+void DesktopFixture::pauseProgram(bool paused)
+{
+    if (m_app && m_app->state() == QProcess::Running)
+        ::kill(pid_t(m_app->processId()), paused ? SIGSTOP : SIGCONT);
 }
 
 void DesktopFixture::drag(const QPoint &from, const QPoint &to, int button, int steps)
@@ -466,17 +709,14 @@ std::uint32_t DesktopFixture::createBackdrop(const QRect &root, std::uint32_t rg
 {
     const std::uint32_t window = xcb_generate_id(m_connection);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    // Override-redirect: the window manager leaves it where it is put.
-    const std::uint32_t values[] = {rgb, 1, XCB_EVENT_MASK_BUTTON_PRESS};
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, std::int16_t(root.x()),
+    // A child of the desktop window, and so below every other window; the
+    // desktop window fills the screen from its top-left corner.
+    const std::uint32_t values[] = {rgb, XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_desktop, std::int16_t(root.x()),
                       std::int16_t(root.y()), std::uint16_t(root.width()),
                       std::uint16_t(root.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_map_window(m_connection, window);
-    // Keep it below every other window.
-    const std::uint32_t below[] = {XCB_STACK_MODE_BELOW};
-    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_STACK_MODE, below);
     xcb_flush(m_connection);
     sync();
     m_backdrops.append(window);

@@ -17,19 +17,30 @@
 
 struct xcb_connection_t;
 
-// A private desktop for one test: its own Xvfb on a free display, openbox as
-// window manager, and the real program started on it. Input goes in through
-// XTest only, as a user's would; the screen is read back from the X server.
-// Everything started here is stopped again, and nothing else is touched.
+// A private desktop for one test: its own Xvfb on a free display, a window
+// manager in a D-Bus session, home and XDG directories of its own, a desktop
+// window as a desktop shell has, and the real program started on it. Input
+// goes in through XTest only, as a user's would; the screen is read back from
+// the X server. Everything started here is stopped again, and nothing else is
+// touched.
 class DesktopFixture
 {
 public:
+    // The window managers of the desktops people use; xfwm4, kwin and mutter
+    // composite, as they do on those desktops.
+    enum class WindowManager { None, Openbox, Xfwm4, KWin, Mutter };
+
     struct Options
     {
         int dpi = 96;
         QSize screenSize = QSize(1280, 800);
-        bool windowManager = true;
+        WindowManager windowManager = WindowManager::Openbox;
     };
+
+    static QString name(WindowManager windowManager);
+    // The window manager named by CIFRELIA_WINDOW_MANAGER (openbox when unset);
+    // false for a name it does not know.
+    static bool windowManagerFromEnvironment(WindowManager *windowManager);
 
     DesktopFixture();
     ~DesktopFixture();
@@ -55,13 +66,23 @@ public:
     // The program's top-level window and its place on the root window.
     std::uint32_t window() const { return m_window; }
     QRect windowGeometry() const;
+    // The window manager's frame around it (the window itself when unframed).
+    QRect frameGeometry() const;
 
     // XTest input, in root-window coordinates. Buttons: 1 left, 2 middle, 3 right.
     void moveTo(const QPoint &root);
     void press(int button);
     void release(int button);
     void click(const QPoint &root, int button = 1);
+    // A press and its release that reach the server in one go, before the
+    // program has read either.
+    void quickClick(const QPoint &root, int button = 1);
     void drag(const QPoint &from, const QPoint &to, int button = 1, int steps = 12);
+    // A fast throw: press, four jumps of the pointer by delta in all with no
+    // pause between them, release.
+    void flick(const QPoint &from, const QPoint &delta, int button = 1);
+    // Holds the program still (as a busy one is) or lets it go on.
+    void pauseProgram(bool paused);
     // X keycodes of Xvfb's default map: Shift_L 50, Control_L 37, Alt_L 64.
     void pressKey(int keycode);
     void releaseKey(int keycode);
@@ -86,30 +107,42 @@ public:
     // Polls until the condition holds; false on timeout.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
-    // A plain X window of the given colour, under the program, for seeing
-    // what shows or is clicked through its transparent parts.
+    // A patch of the given colour on the desktop, under the program, for
+    // seeing what shows or is clicked through its transparent parts.
     std::uint32_t createBackdrop(const QRect &root, std::uint32_t rgb);
-    // Button presses that reached a backdrop window so far.
+    // Button presses that reached the desktop (or a patch on it) so far.
     int backdropPresses();
 
+    // The desktop's own colour.
+    static constexpr std::uint32_t DesktopColour = 0x3a6ea5;
+
 private:
+    bool startSession(WindowManager windowManager);
+    bool startWindowManager(WindowManager windowManager);
+    bool ownsSelection(const char *selection) const;
+    bool createDesktop(const QSize &size);
     std::uint32_t findWindow(qint64 pid) const;
     std::uint32_t atom(const char *name) const;
     QString windowName(std::uint32_t window) const;
     qint64 windowPid(std::uint32_t window) const;
     bool viewable(std::uint32_t window) const;
-    void fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root = QPoint());
+    void fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root = QPoint(),
+                   bool wait = true);
 
     QString m_error;
     QString m_display;
     int m_dpi = 96;
     std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_sessionBus;
     std::unique_ptr<QProcess> m_windowManager;
+    QString m_currentDesktop;
+    bool m_composites = false;
     std::unique_ptr<QProcess> m_app;
     std::unique_ptr<QTemporaryDir> m_runtimeDir;
     xcb_connection_t *m_connection = nullptr;
     std::uint32_t m_root = 0;
     std::uint32_t m_window = 0;
+    std::uint32_t m_desktop = 0;
     QList<std::uint32_t> m_backdrops;
     int m_backdropPresses = 0;
 };

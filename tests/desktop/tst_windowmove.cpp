@@ -61,7 +61,8 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     DesktopFixture desktop;
     DesktopFixture::Options options;
-    options.windowManager = windowManager;
+    options.windowManager = windowManager ? DesktopFixture::WindowManager::Openbox
+                                          : DesktopFixture::WindowManager::None;
     QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
     const QRect screen(QPoint(0, 0), options.screenSize);

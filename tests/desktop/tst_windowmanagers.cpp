@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board under the window manager of a desktop people use (openbox,
+// Xfce's xfwm4, KDE's kwin, GNOME's mutter; CIFRELIA_WINDOW_MANAGER names
+// it, one run each): its look, where presses land, moving it with every
+// button and every kind of click, the pad and the exit. Each test has a
+// desktop and a program of its own.
+#include "designgeometry.h"
+#include "desktopfixture.h"
+
+#include <QRegion>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Window pixels at 96 dpi.
+const QRect PlayLabel = DesignGeometry::inWindow("Label4");
+const QRect ExitLabel = DesignGeometry::inWindow("Label5");
+const QRect ProblemText = DesignGeometry::inWindow("Label6");
+const QPoint Board(300, 30);
+const QPoint StrokeFrom(90, 270);
+const QPoint StrokeTo(330, 300);
+const QRect StrokeArea(90, 266, 240, 38);
+const QSize WindowSize = DesignGeometry::window().size();
+
+constexpr std::uint32_t Magenta = 0xff00ff;
+
+enum class Gesture { Drag, Flick, QuickClick, BusyClick };
+
+QRegion regionOf(const QList<QRect> &rectangles)
+{
+    QRegion region;
+    for (const QRect &rect : rectangles)
+        region += rect;
+    return region;
+}
+
+// A compositor's soft shadow darkens the desktop evenly: magenta stays
+// magenta, only dimmer. Anything else is a box or a frame.
+bool magentaOrItsShadow(QRgb pixel)
+{
+    return qAbs(qRed(pixel) - qBlue(pixel)) <= 8 && qGreen(pixel) <= 8 && qRed(pixel) >= 0x60;
+}
+
+} // namespace
+
+class tst_WindowManagers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void undecoratedAtItsSize();
+    void desktopShowsOutsideTheSilhouette();
+    void pressesOutsideReachWhatIsBehind_data();
+    void pressesOutsideReachWhatIsBehind();
+    void boardMovesByTheDragAndStays_data();
+    void boardMovesByTheDragAndStays();
+    void strokeShowsOnThePad();
+    void exitEndsWithStatusZero();
+
+private:
+    // Says which window manager a message is about.
+    QByteArray under(const QString &what) const
+    {
+        return (what + QStringLiteral(" under ") + DesktopFixture::name(m_windowManager)).toUtf8();
+    }
+    void play();
+
+    DesktopFixture::WindowManager m_windowManager = DesktopFixture::WindowManager::Openbox;
+    std::unique_ptr<DesktopFixture> m_desktop;
+};
+
+void tst_WindowManagers::initTestCase()
+{
+    QVERIFY2(DesktopFixture::windowManagerFromEnvironment(&m_windowManager),
+             "CIFRELIA_WINDOW_MANAGER names no window manager this test knows");
+    qInfo("window manager: %s", qPrintable(DesktopFixture::name(m_windowManager)));
+}
+
+void tst_WindowManagers::init()
+{
+    m_desktop = std::make_unique<DesktopFixture>();
+    DesktopFixture::Options options;
+    options.windowManager = m_windowManager;
+    QVERIFY2(m_desktop->start(options), under(m_desktop->errorString()).constData());
+    QVERIFY2(m_desktop->launch(), under(m_desktop->errorString()).constData());
+}
+
+void tst_WindowManagers::cleanup()
+{
+    m_desktop.reset();
+}
+
+void tst_WindowManagers::play()
+{
+    const QRect geometry = m_desktop->windowGeometry();
+    m_desktop->click(geometry.topLeft() + PlayLabel.center());
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     const QImage shown = m_desktop->captureWindow();
+                     return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
+                            DesktopFixture::whitePixels(shown, ProblemText) > 200;
+                 },
+                 5000),
+             under(QStringLiteral("a click on play did not start the game")).constData());
+}
+
+void tst_WindowManagers::undecoratedAtItsSize()
+{
+    const QRect geometry = m_desktop->windowGeometry();
+    QCOMPARE(geometry.size(), WindowSize);
+    QVERIFY2(m_desktop->frameGeometry() == geometry,
+             under(QStringLiteral("a frame around the window")).constData());
+    // The whole board is on the screen, where the window manager put it.
+    QVERIFY2(QRect(0, 0, 1280, 800).contains(geometry),
+             under(QStringLiteral("the window is off the screen")).constData());
+}
+
+void tst_WindowManagers::desktopShowsOutsideTheSilhouette()
+{
+    const QRect geometry = m_desktop->windowGeometry();
+    m_desktop->createBackdrop(geometry.adjusted(-10, -10, 10, 10), Magenta);
+    // A compositor shows it at its next frame, mutter's up to a second later.
+    QVERIFY2(
+        DesktopFixture::waitUntil(
+            [&] {
+                return (m_desktop->capture(QRect(geometry.topLeft() - QPoint(5, 5), QSize(1, 1)))
+                            .pixel(0, 0) &
+                        0xffffff) == Magenta;
+            },
+            5000),
+        under(QStringLiteral("the desktop never showed the patch")).constData());
+    m_desktop->settle(300);
+
+    const QRegion shape = regionOf(m_desktop->shapeRectangles());
+    QVERIFY(!shape.isEmpty());
+    const QImage window = m_desktop->captureWindow();
+    QCOMPARE(window.size(), geometry.size());
+    int hidden = 0;
+    int outside = 0;
+    int plain = 0;
+    int foreign = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QRgb pixel = window.pixel(x, y);
+            if (shape.contains(QPoint(x, y))) {
+                hidden += (pixel & 0xffffff) == Magenta;
+                continue;
+            }
+            ++outside;
+            plain += (pixel & 0xffffff) == Magenta;
+            foreign += !magentaOrItsShadow(pixel);
+        }
+    QVERIFY2(
+        hidden == 0,
+        under(QStringLiteral("%1 pixels of the board show the desktop").arg(hidden)).constData());
+    QVERIFY2(foreign == 0, under(QStringLiteral("%1 pixels outside the silhouette are not "
+                                                "the desktop")
+                                     .arg(foreign))
+                               .constData());
+    // A shadow may hug the silhouette; the rest is the desktop as it is.
+    QVERIFY2(plain > outside / 5,
+             under(QStringLiteral("only %1 of %2 pixels outside the silhouette are the desktop")
+                       .arg(plain)
+                       .arg(outside))
+                 .constData());
+}
+
+void tst_WindowManagers::pressesOutsideReachWhatIsBehind_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("button");
+    QTest::newRow("top-left pixel, left") << QPoint(0, 0) << 1;
+    QTest::newRow("between the legs, right") << QPoint(300, 380) << 3;
+    QTest::newRow("right of the board, middle") << QPoint(668, 200) << 2;
+}
+
+void tst_WindowManagers::pressesOutsideReachWhatIsBehind()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, button);
+    const QRect geometry = m_desktop->windowGeometry();
+    m_desktop->click(geometry.topLeft() + point, button);
+    QVERIFY2(m_desktop->backdropPresses() == 1,
+             under(QStringLiteral("the click did not reach the desktop")).constData());
+    m_desktop->drag(geometry.topLeft() + point, geometry.topLeft() + point + QPoint(50, -30),
+                    button);
+    m_desktop->settle(200);
+    QCOMPARE(m_desktop->backdropPresses(), 2);
+    QCOMPARE(m_desktop->windowGeometry(), geometry);
+    // The board itself takes its presses.
+    m_desktop->click(geometry.topLeft() + Board, button);
+    QCOMPARE(m_desktop->backdropPresses(), 2);
+}
+
+void tst_WindowManagers::boardMovesByTheDragAndStays_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("delta");
+    const struct
+    {
+        const char *name;
+        Gesture gesture;
+        QPoint delta;
+    } gestures[] = {{"drag", Gesture::Drag, {120, 70}},
+                    {"flick", Gesture::Flick, {80, 40}},
+                    {"quick click", Gesture::QuickClick, {0, 0}},
+                    {"click while busy", Gesture::BusyClick, {0, 0}}};
+    const struct
+    {
+        const char *name;
+        int button;
+    } buttons[] = {{"left", 1}, {"right", 3}, {"middle", 2}};
+    for (const auto &gesture : gestures)
+        for (const auto &button : buttons)
+            QTest::addRow("%s, %s", gesture.name, button.name)
+                << gesture.gesture << button.button << gesture.delta;
+}
+
+void tst_WindowManagers::boardMovesByTheDragAndStays()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(int, button);
+    QFETCH(QPoint, delta);
+    const QRect before = m_desktop->windowGeometry();
+    const QPoint from = before.topLeft() + Board;
+    switch (gesture) {
+    case Gesture::Drag:
+        m_desktop->drag(from, from + delta, button);
+        break;
+    case Gesture::Flick:
+        m_desktop->flick(from, delta, button);
+        break;
+    case Gesture::QuickClick:
+        m_desktop->quickClick(from, button);
+        break;
+    case Gesture::BusyClick:
+        m_desktop->pauseProgram(true);
+        m_desktop->click(from, button);
+        QTest::qSleep(100);
+        m_desktop->pauseProgram(false);
+        break;
+    }
+    m_desktop->settle(300);
+    QVERIFY2(m_desktop->windowGeometry() == before.translated(delta),
+             under(QStringLiteral("moved by (%1, %2), not by the drag's (%3, %4)")
+                       .arg(m_desktop->windowGeometry().x() - before.x())
+                       .arg(m_desktop->windowGeometry().y() - before.y())
+                       .arg(delta.x())
+                       .arg(delta.y()))
+                 .constData());
+
+    // Nothing holds the board to the pointer as it wanders off.
+    m_desktop->moveTo(from + delta + QPoint(-200, 150));
+    m_desktop->settle(200);
+    m_desktop->moveTo(QPoint(5, 5));
+    m_desktop->settle(300);
+    QVERIFY2(m_desktop->windowGeometry() == before.translated(delta),
+             under(QStringLiteral("the board follows the free pointer")).constData());
+
+    // Nor the pointer: a click beside the window reaches the desktop, and
+    // the window takes its next click as ever.
+    m_desktop->click(QPoint(5, 5));
+    QVERIFY2(m_desktop->backdropPresses() == 1,
+             under(QStringLiteral("a click on the desktop did not reach it")).constData());
+    QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
+    play();
+    QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
+}
+
+void tst_WindowManagers::strokeShowsOnThePad()
+{
+    play();
+    const QRect geometry = m_desktop->windowGeometry();
+    QCOMPARE(DesktopFixture::whitePixels(m_desktop->captureWindow(), StrokeArea), 0);
+    m_desktop->drag(geometry.topLeft() + StrokeFrom, geometry.topLeft() + StrokeTo);
+    QVERIFY2(DesktopFixture::whitePixels(m_desktop->captureWindow(), StrokeArea) > 100,
+             under(QStringLiteral("the stroke did not show")).constData());
+    QCOMPARE(m_desktop->windowGeometry(), geometry);
+}
+
+void tst_WindowManagers::exitEndsWithStatusZero()
+{
+    const QRect geometry = m_desktop->windowGeometry();
+    m_desktop->click(geometry.topLeft() + ExitLabel.center());
+    int exitCode = -1;
+    QVERIFY2(m_desktop->waitForExit(5000, &exitCode),
+             under(QStringLiteral("the program did not end")).constData());
+    QCOMPARE(exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_WindowManagers)
+#include "tst_windowmanagers.moc"
