@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real program under a Wayland compositor, weston on its headless
-// backend: a mask there only says where input lands, so what shows outside
-// the board's silhouette is up to the program's own transparency.
+// The real program under each Wayland compositor: a mask there only says
+// where input lands, so what shows outside the board's silhouette is up to
+// the program's own transparency, and the compositor must add no frame or
+// shadow around it.
 #include "outline.h"
 #include "outlinecompare.h"
 
@@ -24,39 +25,49 @@ private slots:
 
 void tst_WaylandShape::desktopShowsOutsideTheSilhouette_data()
 {
+    QTest::addColumn<QString>("desktop");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<bool>("exact");
-    // Weston's outputs have whole scales only: other resolutions come from
-    // the toolkit, scaling a 96-dpi window (which may differ by a pixel
-    // where the outline steps), or with its scaling off, from the
-    // resolution it is told.
-    QTest::newRow("96 dpi") << 96 << QStringList() << true;
-    QTest::newRow("120 dpi") << 120 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.25")} << false;
-    QTest::newRow("144 dpi") << 144 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.5")} << false;
-    QTest::newRow("120 dpi, no toolkit scaling")
-        << 120
-        << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"),
-                       QStringLiteral("QT_FONT_DPI=120")}
-        << true;
-    QTest::newRow("144 dpi, no toolkit scaling")
-        << 144
-        << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"),
-                       QStringLiteral("QT_FONT_DPI=144")}
-        << true;
+    for (const QString &desktop : WaylandDesktop::names()) {
+        const QByteArray name = desktop.toUtf8();
+        QTest::addRow("%s, 96 dpi", name.constData()) << desktop << 96 << QStringList() << true;
+        // Other resolutions come from the toolkit, scaling a 96-dpi window
+        // (which may differ by a pixel where the outline steps), or with its
+        // scaling off, from the resolution it is told. The compositors'
+        // outputs stay at scale 1, so these depend on the toolkit alone:
+        // one compositor shows them.
+        if (desktop != QLatin1String("weston"))
+            continue;
+        QTest::addRow("%s, 120 dpi", name.constData())
+            << desktop << 120 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.25")} << false;
+        QTest::addRow("%s, 144 dpi", name.constData())
+            << desktop << 144 << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.5")} << false;
+        QTest::addRow("%s, 120 dpi, no toolkit scaling", name.constData())
+            << desktop << 120
+            << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"),
+                           QStringLiteral("QT_FONT_DPI=120")}
+            << true;
+        QTest::addRow("%s, 144 dpi, no toolkit scaling", name.constData())
+            << desktop << 144
+            << QStringList{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0"),
+                           QStringLiteral("QT_FONT_DPI=144")}
+            << true;
+    }
 }
 
 void tst_WaylandShape::desktopShowsOutsideTheSilhouette()
 {
+    QFETCH(QString, desktop);
     QFETCH(int, dpi);
     QFETCH(QStringList, environment);
     QFETCH(bool, exact);
 
-    const auto weston = WaylandDesktop::create(QStringLiteral("weston"));
-    QVERIFY2(weston->start(), qPrintable(weston->errorString()));
-    QVERIFY2(weston->launch(environment), qPrintable(weston->errorString()));
-    QCOMPARE(weston->process()->state(), QProcess::Running);
-    const QImage shot = weston->capture();
+    const auto compositor = WaylandDesktop::create(desktop);
+    QVERIFY2(compositor->start(), qPrintable(compositor->errorString()));
+    QVERIFY2(compositor->launch(environment), qPrintable(compositor->errorString()));
+    QCOMPARE(compositor->process()->state(), QProcess::Running);
+    const QImage shot = compositor->capture();
     const QRect covered = WaylandDesktop::silhouetteBounds(shot);
 
     const double twipsPerPixel = 1440.0 / dpi;

@@ -2,6 +2,7 @@
 #include "waylanddesktop.h"
 
 #include "desktopfixture.h"
+#include "kwindesktop.h"
 #include "westondesktop.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,15 @@ WaylandDesktop::~WaylandDesktop() = default;
 
 QStringList WaylandDesktop::names()
 {
-    return {QStringLiteral("weston")};
+    return {QStringLiteral("weston"), QStringLiteral("kwin_wayland")};
 }
 
 std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
 {
     if (name == QLatin1String("weston"))
         return std::make_unique<WestonDesktop>();
+    if (name == QLatin1String("kwin_wayland"))
+        return std::make_unique<KWinDesktop>();
     return nullptr;
 }
 

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "waylandpointer.h"
+
+#include <wayland-client.h>
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// The two protocols' requests, in the order that numbers them. Neither has
+// events, and only the requests used here need exact signatures; the rest
+// are listed to keep the numbering.
+const wl_message FakeInputRequests[] = {
+    {"authenticate", "ss", nullptr}, {"pointer_motion", "ff", nullptr},
+    {"button", "uu", nullptr},       {"axis", "uf", nullptr},
+    {"touch_down", "2uff", nullptr}, {"touch_motion", "2uff", nullptr},
+    {"touch_up", "2u", nullptr},     {"touch_cancel", "2", nullptr},
+    {"touch_frame", "2", nullptr},   {"pointer_motion_absolute", "3ff", nullptr},
+};
+const wl_interface FakeInputInterface = {
+    "org_kde_kwin_fake_input", 3, int(std::size(FakeInputRequests)), FakeInputRequests, 0, nullptr};
+enum FakeInputRequest { Authenticate = 0, FakeButton = 2, MotionAbsolute = 9 };
+
+const wl_message VirtualPointerRequests[] = {
+    {"motion", "uff", nullptr},   {"motion_absolute", "uuuuu", nullptr},
+    {"button", "uuu", nullptr},   {"axis", "uuf", nullptr},
+    {"frame", "", nullptr},       {"axis_source", "u", nullptr},
+    {"axis_stop", "uu", nullptr}, {"axis_discrete", "uufi", nullptr},
+    {"destroy", "", nullptr},
+};
+const wl_interface VirtualPointerInterface = {
+    "zwlr_virtual_pointer_v1", 1, int(std::size(VirtualPointerRequests)),
+    VirtualPointerRequests,    0, nullptr};
+enum VirtualPointerRequest { PointerMotionAbsolute = 1, PointerButton = 2, Frame = 4, Destroy = 8 };
+
+const wl_interface *CreatePointerTypes[] = {nullptr, &VirtualPointerInterface};
+const wl_message PointerManagerRequests[] = {
+    {"create_virtual_pointer", "?on", CreatePointerTypes},
+    {"destroy", "", nullptr},
+};
+const wl_interface PointerManagerInterface = {"zwlr_virtual_pointer_manager_v1",
+                                              1,
+                                              int(std::size(PointerManagerRequests)),
+                                              PointerManagerRequests,
+                                              0,
+                                              nullptr};
+enum PointerManagerRequest { CreateVirtualPointer = 0, DestroyManager = 1 };
+
+// Linux's button codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
+uint32_t linuxButton(int button)
+{
+    switch (button) {
+    case 2:
+        return 0x112;
+    case 3:
+        return 0x111;
+    default:
+        return 0x110;
+    }
+}
+
+uint32_t milliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint32_t(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+} // namespace
+
+WaylandPointer::~WaylandPointer()
+{
+    disconnect();
+}
+
+void WaylandPointer::disconnect()
+{
+    if (m_virtualPointer) {
+        wl_proxy_marshal(m_virtualPointer, Destroy);
+        wl_proxy_destroy(m_virtualPointer);
+    }
+    if (m_pointerManager) {
+        wl_proxy_marshal(m_pointerManager, DestroyManager);
+        wl_proxy_destroy(m_pointerManager);
+    }
+    if (m_fakeInput)
+        wl_proxy_destroy(m_fakeInput);
+    if (m_registry)
+        wl_registry_destroy(m_registry);
+    if (m_display) {
+        wl_display_roundtrip(m_display);
+        wl_display_disconnect(m_display);
+    }
+    m_virtualPointer = m_pointerManager = m_fakeInput = nullptr;
+    m_registry = nullptr;
+    m_display = nullptr;
+}
+
+void WaylandPointer::global(void *data, wl_registry *registry, uint32_t name, const char *interface,
+                            uint32_t version)
+{
+    auto *self = static_cast<WaylandPointer *>(data);
+    if (std::strcmp(interface, FakeInputInterface.name) == 0 && version >= 3)
+        self->m_fakeInput =
+            static_cast<wl_proxy *>(wl_registry_bind(registry, name, &FakeInputInterface, 3));
+    else if (std::strcmp(interface, PointerManagerInterface.name) == 0)
+        self->m_pointerManager =
+            static_cast<wl_proxy *>(wl_registry_bind(registry, name, &PointerManagerInterface, 1));
+}
+
+void WaylandPointer::globalRemove(void *, wl_registry *, uint32_t) {}
+
+bool WaylandPointer::connect(const QString &socket, const QSize &layout)
+{
+    disconnect();
+    m_layout = layout;
+    m_display = wl_display_connect(socket.toLocal8Bit().constData());
+    if (!m_display) {
+        m_error = QStringLiteral("cannot connect to ") + socket;
+        return false;
+    }
+    static const wl_registry_listener listener = {global, globalRemove};
+    m_registry = wl_display_get_registry(m_display);
+    wl_registry_add_listener(m_registry, &listener, this);
+    wl_display_roundtrip(m_display);
+    if (m_fakeInput) {
+        wl_proxy_marshal(m_fakeInput, Authenticate, "cifrelia tests", "drives the pointer");
+    } else if (m_pointerManager) {
+        m_virtualPointer = wl_proxy_marshal_constructor(m_pointerManager, CreateVirtualPointer,
+                                                        &VirtualPointerInterface, nullptr, nullptr);
+    } else {
+        m_error = QStringLiteral("the compositor offers no protocol for a test's pointer");
+        return false;
+    }
+    if (wl_display_roundtrip(m_display) < 0) {
+        m_error = QStringLiteral("the compositor refused the test's pointer");
+        return false;
+    }
+    return true;
+}
+
+void WaylandPointer::moveTo(const QPoint &global)
+{
+    if (!m_display)
+        return;
+    if (m_fakeInput) {
+        wl_proxy_marshal(m_fakeInput, MotionAbsolute, wl_fixed_from_int(global.x()),
+                         wl_fixed_from_int(global.y()));
+    } else if (m_virtualPointer) {
+        wl_proxy_marshal(m_virtualPointer, PointerMotionAbsolute, milliseconds(),
+                         uint32_t(global.x()), uint32_t(global.y()), uint32_t(m_layout.width()),
+                         uint32_t(m_layout.height()));
+        wl_proxy_marshal(m_virtualPointer, Frame);
+    }
+    wl_display_roundtrip(m_display);
+}
+
+void WaylandPointer::button(int button, bool pressed)
+{
+    if (!m_display)
+        return;
+    if (m_fakeInput) {
+        wl_proxy_marshal(m_fakeInput, FakeButton, linuxButton(button), uint32_t(pressed));
+    } else if (m_virtualPointer) {
+        wl_proxy_marshal(m_virtualPointer, PointerButton, milliseconds(), linuxButton(button),
+                         uint32_t(pressed));
+        wl_proxy_marshal(m_virtualPointer, Frame);
+    }
+    wl_display_roundtrip(m_display);
+}
