@@ -34,19 +34,8 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
         return false;
     }
 
-    m_bus = std::make_unique<QProcess>();
-    m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_busAddress = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-    m_bus->start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                  QStringLiteral("--nosyslog"), QStringLiteral("--print-address"),
-                  QStringLiteral("--address=") + m_busAddress});
-    if (!m_bus->waitForStarted(5000) ||
-        !DesktopFixture::waitUntil([&] { return m_bus->canReadLine(); }, 10000)) {
-        *error = QStringLiteral("no D-Bus session");
+    if (!startSessionBus(error))
         return false;
-    }
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
 
     // Its own configuration: no animations, no effects to wait for.
     for (const char *sub : {"config", "data", "cache", "home"})
@@ -91,8 +80,6 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
     }
 
     // Ready once its screenshot service answers on the bus.
-    const QDBusConnection bus =
-        QDBusConnection::connectToBus(m_busAddress, m_busName = m_busAddress);
     const bool ready = DesktopFixture::waitUntil(
         [&] {
             return m_kwin->state() == QProcess::NotRunning ||
@@ -113,12 +100,7 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
 void KWinDesktop::stopCompositor()
 {
     m_pointer.disconnect();
-    if (!m_busName.isEmpty()) {
-        QDBusConnection::disconnectFromBus(m_busName);
-        m_busName.clear();
-    }
     DesktopFixture::stopProcess(m_kwin);
-    DesktopFixture::stopProcess(m_bus);
 }
 
 void KWinDesktop::pointerMotion(const QPoint &global)
@@ -133,7 +115,7 @@ void KWinDesktop::pointerButton(int button, bool pressed)
 
 QImage KWinDesktop::grab(const QRect &area, qreal scale) const
 {
-    if (scale != 1 || m_busName.isEmpty())
+    if (scale != 1 || busName().isEmpty())
         return {};
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -147,7 +129,7 @@ QImage KWinDesktop::grab(const QRect &area, qreal scale) const
         call << area.x() << area.y() << uint(area.width()) << uint(area.height())
              << QVariantMap{{QStringLiteral("native-resolution"), false}}
              << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
-        reply = QDBusConnection(m_busName).asyncCall(call, 10000);
+        reply = QDBusConnection(busName()).asyncCall(call, 10000);
     }
     close(fds[1]);
     // kwin writes the pixels after it replies, as many as the reply says.

@@ -26,9 +26,6 @@ protected:
     QImage grab(const QRect &area, qreal scale) const override;
 
 private:
-    std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_kwin;
-    QString m_busAddress;
-    QString m_busName;
     WaylandPointer m_pointer;
 };

@@ -3,9 +3,12 @@
 
 #include "desktopfixture.h"
 #include "kwindesktop.h"
+#include "mutterdesktop.h"
+#include "swaydesktop.h"
 #include "westondesktop.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -26,7 +29,8 @@ WaylandDesktop::~WaylandDesktop() = default;
 
 QStringList WaylandDesktop::names()
 {
-    return {QStringLiteral("weston"), QStringLiteral("kwin_wayland")};
+    return {QStringLiteral("weston"), QStringLiteral("kwin_wayland"), QStringLiteral("mutter"),
+            QStringLiteral("sway")};
 }
 
 std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
@@ -35,6 +39,10 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
         return std::make_unique<WestonDesktop>();
     if (name == QLatin1String("kwin_wayland"))
         return std::make_unique<KWinDesktop>();
+    if (name == QLatin1String("mutter"))
+        return std::make_unique<MutterDesktop>();
+    if (name == QLatin1String("sway"))
+        return std::make_unique<SwayDesktop>();
     return nullptr;
 }
 
@@ -74,6 +82,11 @@ void WaylandDesktop::stop()
     DesktopFixture::stopProcess(m_app);
     DesktopFixture::stopProcess(m_backdrop);
     stopCompositor();
+    if (!m_busName.isEmpty()) {
+        QDBusConnection::disconnectFromBus(m_busName);
+        m_busName.clear();
+    }
+    DesktopFixture::stopProcess(m_bus);
     m_runtimeDir.reset();
 }
 
@@ -118,6 +131,30 @@ QString WaylandDesktop::tail(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("(no log)");
     return QString::fromLocal8Bit(file.readAll().right(1500));
+}
+
+bool WaylandDesktop::startSessionBus(QString *error)
+{
+    const QString address =
+        QStringLiteral("unix:path=") + m_runtimeDir->filePath(QStringLiteral("bus"));
+    m_bus = std::make_unique<QProcess>();
+    m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_bus->start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                  QStringLiteral("--nosyslog"), QStringLiteral("--print-address"),
+                  QStringLiteral("--address=") + address});
+    if (!m_bus->waitForStarted(5000) ||
+        !DesktopFixture::waitUntil([&] { return m_bus->canReadLine(); }, 10000)) {
+        *error = QStringLiteral("no D-Bus session");
+        return false;
+    }
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    m_busName = address;
+    if (!QDBusConnection::connectToBus(address, m_busName).isConnected()) {
+        *error = QStringLiteral("cannot connect to its D-Bus session");
+        return false;
+    }
+    return true;
 }
 
 bool WaylandDesktop::startBackdrop()

@@ -120,6 +120,10 @@ protected:
                    QByteArray *output = nullptr) const;
     // The last lines of a log file, for an error message.
     static QString tail(const QString &path);
+    // Starts a D-Bus session of this desktop's own for the compositor and
+    // its clients, and connects to it under busName(); stop() ends it.
+    bool startSessionBus(QString *error);
+    QString busName() const { return m_busName; }
 
     QString m_error;
     Options m_options;
@@ -133,6 +137,8 @@ protected:
 private:
     bool startBackdrop();
 
+    std::unique_ptr<QProcess> m_bus;
+    QString m_busName;
     std::unique_ptr<QProcess> m_backdrop;
     QByteArray m_backdropOutput;
     int m_backdropPresses = 0;
