@@ -16,6 +16,18 @@ void WindowMover::startMove()
 {
     if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
         return;
+    // The press's release may already be waiting behind it (a quick click),
+    // and a window system asked to move for a button that is up may move
+    // the window with the free pointer. So the move begins once the events
+    // already received are handled, and only if the button is still held.
+    QMetaObject::invokeMethod(this, &WindowMover::beginMove, Qt::QueuedConnection);
+}
+
+void WindowMover::beginMove()
+{
+    // The release clears the press.
+    if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
+        return;
     const Qt::MouseButton button = m_pressButton;
     m_pressButton = Qt::NoButton;
 

@@ -30,6 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void beginMove();
     void follow(const QPoint &globalPosition);
     void stopFollowing();
 

@@ -29,8 +29,12 @@ WaylandDesktop::~WaylandDesktop() = default;
 
 QStringList WaylandDesktop::names()
 {
-    return {QStringLiteral("weston"), QStringLiteral("kwin_wayland"), QStringLiteral("mutter"),
-            QStringLiteral("sway")};
+    const QStringList all{QStringLiteral("weston"), QStringLiteral("kwin_wayland"),
+                          QStringLiteral("mutter"), QStringLiteral("sway")};
+    const QString only = qEnvironmentVariable("CIFRELIA_WAYLAND_DESKTOP");
+    if (only.isEmpty())
+        return all;
+    return all.contains(only) ? QStringList{only} : QStringList{};
 }
 
 std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)

@@ -40,7 +40,8 @@ public:
         QSize projectorSize = QSize(1920, 1200);
     };
 
-    // The compositors there are backends for: weston, kwin_wayland, sway.
+    // The compositors there are backends for (weston, kwin_wayland, mutter,
+    // sway), or only the one that CIFRELIA_WAYLAND_DESKTOP names.
     static QStringList names();
     // A desktop of that compositor, not yet started; null for an unknown name.
     static std::unique_ptr<WaylandDesktop> create(const QString &name);

@@ -148,9 +148,10 @@ void WaylandPointer::moveTo(const QPoint &global)
         wl_proxy_marshal(m_fakeInput, MotionAbsolute, wl_fixed_from_int(global.x()),
                          wl_fixed_from_int(global.y()));
     } else if (m_virtualPointer) {
+        // At the pixel's centre, so that no rounding puts it on the one before.
         wl_proxy_marshal(m_virtualPointer, PointerMotionAbsolute, milliseconds(),
-                         uint32_t(global.x()), uint32_t(global.y()), uint32_t(m_layout.width()),
-                         uint32_t(m_layout.height()));
+                         uint32_t(2 * global.x() + 1), uint32_t(2 * global.y() + 1),
+                         uint32_t(2 * m_layout.width()), uint32_t(2 * m_layout.height()));
         wl_proxy_marshal(m_virtualPointer, Frame);
     }
     wl_display_roundtrip(m_display);
