@@ -3,6 +3,7 @@
 
 #include "windowsystem.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -25,7 +26,11 @@ void WindowMover::startMove()
 
 void WindowMover::beginMove()
 {
-    // The release clears the press.
+    // The toolkit may have read the release already without handing it on
+    // yet; it asks for the move with the latest event's number, which would
+    // then be the release's. Whatever it has read is handled first, and the
+    // release clears the press.
+    QCoreApplication::processEvents();
     if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
         return;
     const Qt::MouseButton button = m_pressButton;

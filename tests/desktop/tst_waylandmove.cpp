@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 // The window at 96 dpi and places in it, in its own pixels.
@@ -80,8 +82,8 @@ class tst_WaylandMove : public QObject
 private slots:
     void dragMovesTheBoardByItsDistance_data() { addButtonRows(); }
     void dragMovesTheBoardByItsDistance();
-    void quickClicksNeverStick_data() { addButtonRows(); }
-    void quickClicksNeverStick();
+    void quickAndBusyClicksNeverStick_data() { addButtonRows(); }
+    void quickAndBusyClicksNeverStick();
     void flickMovesTheWholeWay_data() { addButtonRows(); }
     void flickMovesTheWholeWay();
     void clickOutsideTheSilhouetteReachesTheWindowBehind_data() { addDesktopRows(); }
@@ -153,7 +155,7 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     QCOMPARE(window(*compositor), expected);
 }
 
-void tst_WaylandMove::quickClicksNeverStick()
+void tst_WaylandMove::quickAndBusyClicksNeverStick()
 {
     QFETCH(QString, desktop);
     QFETCH(int, button);
@@ -174,6 +176,22 @@ void tst_WaylandMove::quickClicksNeverStick()
         compositor->settle(200);
         QCOMPARE(window(*compositor), before);
     }
+    // A click while the program is busy, as on a slow school machine: both
+    // wait for it.
+    compositor->moveTo(before.topLeft() + BareBoard);
+    compositor->settle(50);
+    const auto program = pid_t(compositor->process()->processId());
+    ::kill(program, SIGSTOP);
+    compositor->press(button);
+    compositor->settle(20);
+    compositor->release(button);
+    compositor->settle(100);
+    ::kill(program, SIGCONT);
+    compositor->settle(200);
+    compositor->moveTo(before.topLeft() + BareBoard + QPoint(90, 60));
+    compositor->settle(200);
+    QCOMPARE(window(*compositor), before);
+
     QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
 }
 
