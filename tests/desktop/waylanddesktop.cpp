@@ -351,9 +351,20 @@ QRect WaylandDesktop::silhouetteBounds(const QImage &capture)
 
 QRect WaylandDesktop::boardGeometry() const
 {
-    const QImage shot = capture();
-    if (shot.isNull())
-        return {};
-    // The picture spans every output from the origin.
-    return silhouetteBounds(shot);
+    // Output by output, each in its own pixels, which a compositor copies
+    // without filtering: what lies between outputs is no part of the desktop.
+    QRect bounds;
+    const QList<QRect> all = outputs();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const qreal scale = i == 0 ? 1 : m_options.projectorScale;
+        const QImage shot = capture(all[i], scale);
+        if (shot.isNull())
+            return {};
+        const QRect covered = silhouetteBounds(shot);
+        if (covered.isNull())
+            continue;
+        const QRectF logical(covered.topLeft() / scale, covered.size() / scale);
+        bounds |= logical.toAlignedRect().translated(all[i].topLeft());
+    }
+    return bounds;
 }
