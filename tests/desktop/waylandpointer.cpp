@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "waylandpointer.h"
 
+#include "fake-input-client-protocol.h"
+
 #include <wayland-client.h>
 
 #include <cstring>
@@ -8,20 +10,9 @@
 
 namespace {
 
-// The two protocols' requests, in the order that numbers them. Neither has
-// events, and only the requests used here need exact signatures; the rest
-// are listed to keep the numbering.
-const wl_message FakeInputRequests[] = {
-    {"authenticate", "ss", nullptr}, {"pointer_motion", "ff", nullptr},
-    {"button", "uu", nullptr},       {"axis", "uf", nullptr},
-    {"touch_down", "2uff", nullptr}, {"touch_motion", "2uff", nullptr},
-    {"touch_up", "2u", nullptr},     {"touch_cancel", "2", nullptr},
-    {"touch_frame", "2", nullptr},   {"pointer_motion_absolute", "3ff", nullptr},
-};
-const wl_interface FakeInputInterface = {
-    "org_kde_kwin_fake_input", 3, int(std::size(FakeInputRequests)), FakeInputRequests, 0, nullptr};
-enum FakeInputRequest { Authenticate = 0, FakeButton = 2, MotionAbsolute = 9 };
-
+// wlroots' virtual pointer, which Debian ships no description of: its
+// requests in the order that numbers them. It has no events, and only the
+// requests used here need exact signatures; the rest keep the numbering.
 const wl_message VirtualPointerRequests[] = {
     {"motion", "uff", nullptr},   {"motion_absolute", "uuuuu", nullptr},
     {"button", "uuu", nullptr},   {"axis", "uuf", nullptr},
@@ -85,14 +76,15 @@ void WaylandPointer::disconnect()
         wl_proxy_destroy(m_pointerManager);
     }
     if (m_fakeInput)
-        wl_proxy_destroy(m_fakeInput);
+        org_kde_kwin_fake_input_destroy(m_fakeInput);
     if (m_registry)
         wl_registry_destroy(m_registry);
     if (m_display) {
         wl_display_roundtrip(m_display);
         wl_display_disconnect(m_display);
     }
-    m_virtualPointer = m_pointerManager = m_fakeInput = nullptr;
+    m_virtualPointer = m_pointerManager = nullptr;
+    m_fakeInput = nullptr;
     m_registry = nullptr;
     m_display = nullptr;
 }
@@ -101,9 +93,9 @@ void WaylandPointer::global(void *data, wl_registry *registry, uint32_t name, co
                             uint32_t version)
 {
     auto *self = static_cast<WaylandPointer *>(data);
-    if (std::strcmp(interface, FakeInputInterface.name) == 0 && version >= 3)
-        self->m_fakeInput =
-            static_cast<wl_proxy *>(wl_registry_bind(registry, name, &FakeInputInterface, 3));
+    if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
+        self->m_fakeInput = static_cast<org_kde_kwin_fake_input *>(
+            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 3));
     else if (std::strcmp(interface, PointerManagerInterface.name) == 0)
         self->m_pointerManager =
             static_cast<wl_proxy *>(wl_registry_bind(registry, name, &PointerManagerInterface, 1));
@@ -125,7 +117,7 @@ bool WaylandPointer::connect(const QString &socket, const QSize &layout)
     wl_registry_add_listener(m_registry, &listener, this);
     wl_display_roundtrip(m_display);
     if (m_fakeInput) {
-        wl_proxy_marshal(m_fakeInput, Authenticate, "cifrelia tests", "drives the pointer");
+        org_kde_kwin_fake_input_authenticate(m_fakeInput, "cifrelia tests", "drives the pointer");
     } else if (m_pointerManager) {
         m_virtualPointer = wl_proxy_marshal_constructor(m_pointerManager, CreateVirtualPointer,
                                                         &VirtualPointerInterface, nullptr, nullptr);
@@ -145,8 +137,8 @@ void WaylandPointer::moveTo(const QPoint &global)
     if (!m_display)
         return;
     if (m_fakeInput) {
-        wl_proxy_marshal(m_fakeInput, MotionAbsolute, wl_fixed_from_int(global.x()),
-                         wl_fixed_from_int(global.y()));
+        org_kde_kwin_fake_input_pointer_motion_absolute(m_fakeInput, wl_fixed_from_int(global.x()),
+                                                        wl_fixed_from_int(global.y()));
     } else if (m_virtualPointer) {
         // At the pixel's centre, so that no rounding puts it on the one before.
         wl_proxy_marshal(m_virtualPointer, PointerMotionAbsolute, milliseconds(),
@@ -162,7 +154,7 @@ void WaylandPointer::button(int button, bool pressed)
     if (!m_display)
         return;
     if (m_fakeInput) {
-        wl_proxy_marshal(m_fakeInput, FakeButton, linuxButton(button), uint32_t(pressed));
+        org_kde_kwin_fake_input_button(m_fakeInput, linuxButton(button), uint32_t(pressed));
     } else if (m_virtualPointer) {
         wl_proxy_marshal(m_virtualPointer, PointerButton, milliseconds(), linuxButton(button),
                          uint32_t(pressed));

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+struct org_kde_kwin_fake_input;
 struct wl_display;
 struct wl_proxy;
 struct wl_registry;
@@ -42,7 +43,7 @@ private:
     QSize m_layout;
     wl_display *m_display = nullptr;
     wl_registry *m_registry = nullptr;
-    wl_proxy *m_fakeInput = nullptr;
+    org_kde_kwin_fake_input *m_fakeInput = nullptr;
     wl_proxy *m_pointerManager = nullptr;
     wl_proxy *m_virtualPointer = nullptr;
 };
