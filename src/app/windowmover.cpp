@@ -3,6 +3,7 @@
 
 #include "windowsystem.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -16,13 +17,37 @@ void WindowMover::startMove()
 {
     if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
         return;
+    if (WindowSystem::useSystemMove(m_pressButton)) {
+        // The press's release may already be waiting behind it (a quick
+        // click), and a window system asked to move for a button that is up
+        // may carry the window with the free pointer. So the system's move
+        // begins once the events already received are handled.
+        QMetaObject::invokeMethod(this, &WindowMover::startSystemMove, Qt::QueuedConnection);
+        return;
+    }
+    followFromPress();
+}
+
+void WindowMover::startSystemMove()
+{
+    // The toolkit may have read the release already without handing it on
+    // yet; it asks for the move with the latest event's number, which would
+    // then be the release's. Whatever it has read is handled first, and the
+    // release clears the press.
+    QCoreApplication::processEvents();
+    if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
+        return;
+    if (QWindow *handle = m_window->windowHandle(); handle && handle->startSystemMove()) {
+        m_pressButton = Qt::NoButton;
+        return;
+    }
+    followFromPress();
+}
+
+void WindowMover::followFromPress()
+{
     const Qt::MouseButton button = m_pressButton;
     m_pressButton = Qt::NoButton;
-
-    if (WindowSystem::useSystemMove(button)) {
-        if (QWindow *handle = m_window->windowHandle(); handle && handle->startSystemMove())
-            return;
-    }
     // Where the program cannot place its window, a press the window system
     // will not move it for moves nothing: better than a move that never ends.
     if (!WindowSystem::clientPlacesWindows())

@@ -30,6 +30,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startSystemMove();
+    void followFromPress();
     void follow(const QPoint &globalPosition);
     void stopFollowing();
 

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kwindesktop.h"
+
+#include "desktopfixture.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QVariantMap>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+KWinDesktop::~KWinDesktop()
+{
+    stop();
+}
+
+bool KWinDesktop::startCompositor(const Options &options, QString *error)
+{
+    const QDir dir(m_runtimeDir->path());
+    // The installed binary asks for a file capability that a container
+    // cannot grant; a plain copy of it runs without.
+    const QString kwin = dir.filePath(QStringLiteral("kwin_wayland"));
+    if (!QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), kwin)) {
+        *error = QStringLiteral("cannot copy /usr/bin/kwin_wayland");
+        return false;
+    }
+
+    if (!startSessionBus(error))
+        return false;
+
+    // Its own configuration: no animations, no effects to wait for.
+    for (const char *sub : {"config", "data", "cache", "home"})
+        dir.mkpath(QString::fromLatin1(sub));
+    QFile globals(dir.filePath(QStringLiteral("config/kdeglobals")));
+    QFile kwinrc(dir.filePath(QStringLiteral("config/kwinrc")));
+    if (!globals.open(QIODevice::WriteOnly) || !kwinrc.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write the configuration");
+        return false;
+    }
+    globals.write("[KDE]\nAnimationDurationFactor=0\n");
+    kwinrc.write("[Compositing]\nAnimationSpeed=0\n\n[Plugins]\nblurEnabled=false\n"
+                 "contrastEnabled=false\nslidingpopupsEnabled=false\nfadeEnabled=false\n"
+                 "scaleEnabled=false\nglideEnabled=false\nkwin4_effect_scaleEnabled=false\n");
+    globals.close();
+    kwinrc.close();
+
+    QProcessEnvironment env = m_environment;
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland-org.kde.kwin.qpa"));
+
+    m_socket = QStringLiteral("wayland-kwin");
+    const QString log = dir.filePath(QStringLiteral("kwin.log"));
+    m_kwin = std::make_unique<QProcess>();
+    m_kwin->setProcessEnvironment(env);
+    m_kwin->setStandardOutputFile(log);
+    m_kwin->setStandardErrorFile(log, QIODevice::Append);
+    m_kwin->setWorkingDirectory(dir.path());
+    m_kwin->start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--socket"), m_socket,
+                         QStringLiteral("--width"), QString::number(options.screenSize.width()),
+                         QStringLiteral("--height"), QString::number(options.screenSize.height()),
+                         QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
+                         QStringLiteral("--no-kactivities")});
+    if (!m_kwin->waitForStarted(5000)) {
+        *error = QStringLiteral("did not start: ") + m_kwin->errorString();
+        return false;
+    }
+
+    // Ready once its screenshot service answers on the bus.
+    const bool ready = DesktopFixture::waitUntil(
+        [&] {
+            return m_kwin->state() == QProcess::NotRunning ||
+                   (QFile::exists(dir.filePath(m_socket)) && !grab(QRect(0, 0, 8, 8), 1).isNull());
+        },
+        30000);
+    if (!ready || m_kwin->state() == QProcess::NotRunning) {
+        *error = QStringLiteral("never became ready: ") + tail(log);
+        return false;
+    }
+    if (!m_pointer.connect(dir.filePath(m_socket), options.screenSize)) {
+        *error = m_pointer.errorString();
+        return false;
+    }
+    return true;
+}
+
+void KWinDesktop::stopCompositor()
+{
+    m_pointer.disconnect();
+    DesktopFixture::stopProcess(m_kwin);
+}
+
+void KWinDesktop::pointerMotion(const QPoint &global)
+{
+    m_pointer.moveTo(global);
+}
+
+void KWinDesktop::pointerButton(int button, bool pressed)
+{
+    m_pointer.button(button, pressed);
+}
+
+QImage KWinDesktop::grab(const QRect &area, qreal scale) const
+{
+    if (scale != 1 || busName().isEmpty())
+        return {};
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    QDBusPendingReply<QVariantMap> reply;
+    {
+        // The message holds a copy of the pipe's end until it is gone.
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+            QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
+        call << area.x() << area.y() << uint(area.width()) << uint(area.height())
+             << QVariantMap{{QStringLiteral("native-resolution"), false}}
+             << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
+        reply = QDBusConnection(busName()).asyncCall(call, 10000);
+    }
+    close(fds[1]);
+    // kwin writes the pixels after it replies, as many as the reply says.
+    QByteArray pixels;
+    char buffer[65536];
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (reply.isFinished()) {
+            if (reply.isError())
+                break;
+            const QVariantMap result = reply.value();
+            if (pixels.size() >= result.value(QStringLiteral("stride")).toLongLong() *
+                                     result.value(QStringLiteral("height")).toLongLong())
+                break;
+        }
+        pollfd readable{fds[0], POLLIN, 0};
+        if (poll(&readable, 1, 20) > 0) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0 && reply.isFinished())
+                break;
+            if (n > 0)
+                pixels.append(buffer, n);
+        }
+        QCoreApplication::processEvents();
+    }
+    close(fds[0]);
+    reply.waitForFinished();
+    if (reply.isError())
+        return {};
+    const QVariantMap result = reply.value();
+    const int width = result.value(QStringLiteral("width")).toInt();
+    const int height = result.value(QStringLiteral("height")).toInt();
+    const int stride = result.value(QStringLiteral("stride")).toInt();
+    const auto format = QImage::Format(result.value(QStringLiteral("format")).toInt());
+    if (width <= 0 || height <= 0 || pixels.size() < qsizetype(stride) * height)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), width, height, stride,
+                  format)
+        .copy();
+}

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mutterdesktop.h"
+
+#include "desktopfixture.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString RemoteDesktopService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString ScreenCastService = QStringLiteral("org.gnome.Mutter.ScreenCast");
+
+// Linux's button codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
+int linuxButton(int button)
+{
+    switch (button) {
+    case 2:
+        return 0x112;
+    case 3:
+        return 0x111;
+    default:
+        return 0x110;
+    }
+}
+
+std::unique_ptr<QProcess> startLogged(const QString &program, const QStringList &arguments,
+                                      const QProcessEnvironment &env, const QString &log)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setStandardOutputFile(log);
+    process->setStandardErrorFile(log, QIODevice::Append);
+    process->start(program, arguments);
+    return process;
+}
+
+} // namespace
+
+MutterDesktop::~MutterDesktop()
+{
+    stop();
+}
+
+bool MutterDesktop::startCompositor(const Options &options, QString *error)
+{
+    const QDir dir(m_runtimeDir->path());
+    if (!startSessionBus(error))
+        return false;
+    for (const char *sub : {"config", "data", "cache", "home"})
+        dir.mkpath(QString::fromLatin1(sub));
+    QProcessEnvironment env = m_environment;
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    // Settings stay in memory, not in the user's dconf database.
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+
+    // The screen cast needs PipeWire and a session manager for it.
+    m_pipewire = startLogged(QStringLiteral("pipewire"), {}, env,
+                             dir.filePath(QStringLiteral("pipewire.log")));
+    if (!m_pipewire->waitForStarted(5000) ||
+        !DesktopFixture::waitUntil(
+            [&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 10000)) {
+        *error = QStringLiteral("PipeWire did not start: ") +
+                 tail(dir.filePath(QStringLiteral("pipewire.log")));
+        return false;
+    }
+    m_wireplumber = startLogged(QStringLiteral("wireplumber"), {}, env,
+                                dir.filePath(QStringLiteral("wireplumber.log")));
+    if (!m_wireplumber->waitForStarted(5000)) {
+        *error = QStringLiteral("WirePlumber did not start");
+        return false;
+    }
+
+    m_socket = QStringLiteral("wayland-mutter");
+    const QString log = dir.filePath(QStringLiteral("mutter.log"));
+    m_mutter = startLogged(
+        QStringLiteral("mutter"),
+        {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
+         QStringLiteral("--wayland-display=") + m_socket, QStringLiteral("--virtual-monitor"),
+         QStringLiteral("%1x%2").arg(options.screenSize.width()).arg(options.screenSize.height())},
+        env, log);
+    if (!m_mutter->waitForStarted(5000)) {
+        *error = QStringLiteral("did not start: ") + m_mutter->errorString();
+        return false;
+    }
+    const QDBusConnection bus(busName());
+    const bool ready = DesktopFixture::waitUntil(
+        [&] {
+            return m_mutter->state() == QProcess::NotRunning ||
+                   (QFile::exists(dir.filePath(m_socket)) &&
+                    bus.interface()->isServiceRegistered(RemoteDesktopService).value() &&
+                    bus.interface()->isServiceRegistered(ScreenCastService).value());
+        },
+        30000);
+    if (!ready || m_mutter->state() == QProcess::NotRunning) {
+        *error = QStringLiteral("never became ready: ") + tail(log);
+        return false;
+    }
+    if (!startRemoteDesktop(error)) {
+        *error += QStringLiteral(": ") + tail(log);
+        return false;
+    }
+    return true;
+}
+
+bool MutterDesktop::startRemoteDesktop(QString *error)
+{
+    QDBusConnection bus(busName());
+    QDBusInterface remoteDesktop(RemoteDesktopService,
+                                 QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                 QStringLiteral("org.gnome.Mutter.RemoteDesktop"), bus);
+    const QDBusReply<QDBusObjectPath> session = remoteDesktop.call(QStringLiteral("CreateSession"));
+    if (!session.isValid()) {
+        *error = QStringLiteral("no remote desktop session: ") + session.error().message();
+        return false;
+    }
+    m_session = session.value().path();
+    QDBusInterface sessionObject(RemoteDesktopService, m_session,
+                                 QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"), bus);
+    const QString sessionId = sessionObject.property("SessionId").toString();
+
+    // Absolute pointer positions are given on a screen cast's stream.
+    QDBusInterface screenCast(ScreenCastService, QStringLiteral("/org/gnome/Mutter/ScreenCast"),
+                              QStringLiteral("org.gnome.Mutter.ScreenCast"), bus);
+    const QDBusReply<QDBusObjectPath> cast =
+        screenCast.call(QStringLiteral("CreateSession"),
+                        QVariantMap{{QStringLiteral("remote-desktop-session-id"), sessionId}});
+    if (!cast.isValid()) {
+        *error = QStringLiteral("no screen cast session: ") + cast.error().message();
+        return false;
+    }
+    QDBusInterface castSession(ScreenCastService, cast.value().path(),
+                               QStringLiteral("org.gnome.Mutter.ScreenCast.Session"), bus);
+    // The pictures without the pointer on them.
+    const QDBusReply<QDBusObjectPath> stream =
+        castSession.call(QStringLiteral("RecordMonitor"), QStringLiteral("Meta-0"),
+                         QVariantMap{{QStringLiteral("cursor-mode"), 0u}});
+    if (!stream.isValid()) {
+        *error = QStringLiteral("cannot record the monitor: ") + stream.error().message();
+        return false;
+    }
+    m_stream = stream.value().path();
+    bus.connect(ScreenCastService, m_stream, QStringLiteral("org.gnome.Mutter.ScreenCast.Stream"),
+                QStringLiteral("PipeWireStreamAdded"), this, SLOT(streamAdded(uint)));
+    if (!callSession(QStringLiteral("Start"), {})) {
+        *error = QStringLiteral("the remote desktop session did not start");
+        return false;
+    }
+    if (!DesktopFixture::waitUntil([&] { return m_node != 0; }, 10000)) {
+        *error = QStringLiteral("the screen cast gave no PipeWire stream");
+        return false;
+    }
+    return true;
+}
+
+void MutterDesktop::streamAdded(uint node)
+{
+    m_node = node;
+}
+
+bool MutterDesktop::callSession(const QString &method, const QVariantList &arguments) const
+{
+    if (m_session.isEmpty())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        RemoteDesktopService, m_session, QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"),
+        method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = QDBusConnection(busName()).call(call, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void MutterDesktop::stopCompositor()
+{
+    if (!m_session.isEmpty() && m_mutter && m_mutter->state() == QProcess::Running)
+        callSession(QStringLiteral("Stop"), {});
+    m_session.clear();
+    m_node = 0;
+    DesktopFixture::stopProcess(m_mutter);
+    DesktopFixture::stopProcess(m_wireplumber);
+    DesktopFixture::stopProcess(m_pipewire);
+}
+
+void MutterDesktop::pointerMotion(const QPoint &global)
+{
+    callSession(QStringLiteral("NotifyPointerMotionAbsolute"),
+                {m_stream, double(global.x()), double(global.y())});
+}
+
+void MutterDesktop::pointerButton(int button, bool pressed)
+{
+    callSession(QStringLiteral("NotifyPointerButton"), {linuxButton(button), pressed});
+}
+
+QImage MutterDesktop::grab(const QRect &area, qreal scale) const
+{
+    if (scale != 1 || m_node == 0)
+        return {};
+    // One frame of the monitor, as raw pixels of its size.
+    const QSize size = m_options.screenSize;
+    QByteArray pixels;
+    if (!runClient(QStringLiteral("gst-launch-1.0"),
+                   {QStringLiteral("-q"), QStringLiteral("pipewiresrc"),
+                    QStringLiteral("path=%1").arg(m_node), QStringLiteral("num-buffers=1"),
+                    QStringLiteral("!"), QStringLiteral("videoconvert"), QStringLiteral("!"),
+                    QStringLiteral("video/x-raw,format=BGRx,width=%1,height=%2")
+                        .arg(size.width())
+                        .arg(size.height()),
+                    QStringLiteral("!"), QStringLiteral("fdsink"), QStringLiteral("fd=1")},
+                   10000, &pixels) ||
+        pixels.size() != qsizetype(size.width()) * size.height() * 4)
+        return {};
+    const QImage frame(reinterpret_cast<const uchar *>(pixels.constData()), size.width(),
+                       size.height(), size.width() * 4, QImage::Format_RGB32);
+    return frame.copy(area);
+}

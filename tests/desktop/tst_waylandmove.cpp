@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Moving the real program's board under each Wayland compositor that lets
+// a test drive its pointer, with the program native on Wayland. Where the
+// board is comes from the compositor's pictures, never from the program:
+// a Wayland client does not know where its window is.
+#include "desktopfixture.h"
+#include "outline.h"
+#include "waylanddesktop.h"
+
+#include <QRegion>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// The window at 96 dpi and places in it, in its own pixels.
+const QSize WindowSize(676, 420);
+const QRect PlayLabel(248, 175, 91, 38);
+const QRect ExitLabel(368, 175, 77, 38);
+const QRect ProblemText(48, 16, 601, 81);
+const QRect StrokeArea(140, 250, 330, 60);
+const QPoint BareBoard(300, 30);
+
+// Where the window is: the ledge's right end and the feet's bottom stand on
+// its edges.
+QRect windowOf(const QRect &covered)
+{
+    if (covered.isNull())
+        return {};
+    return QRect(covered.bottomRight() + QPoint(1, 1) -
+                     QPoint(WindowSize.width(), WindowSize.height()),
+                 WindowSize);
+}
+
+QString buttonName(int button)
+{
+    switch (button) {
+    case 2:
+        return QStringLiteral("middle");
+    case 3:
+        return QStringLiteral("right");
+    default:
+        return QStringLiteral("left");
+    }
+}
+
+// Every compositor there is a test pointer for, by button.
+void addButtonRows()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("moves");
+    for (const QString &desktop : WaylandDesktop::names()) {
+        if (!WaylandDesktop::create(desktop)->hasPointer())
+            continue;
+        for (int button : {1, 3, 2}) {
+            // mutter ends a client's move only on the release of button 1
+            // or of its resize button, so the program starts none there for
+            // another button: that button does not move the board.
+            const bool moves = button == 1 || desktop != QLatin1String("mutter");
+            QTest::addRow("%s, %s", qPrintable(desktop), qPrintable(buttonName(button)))
+                << desktop << button << moves;
+        }
+    }
+}
+
+void addDesktopRows()
+{
+    QTest::addColumn<QString>("desktop");
+    for (const QString &desktop : WaylandDesktop::names())
+        if (WaylandDesktop::create(desktop)->hasPointer())
+            QTest::newRow(qPrintable(desktop)) << desktop;
+}
+
+} // namespace
+
+class tst_WaylandMove : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dragMovesTheBoardByItsDistance_data() { addButtonRows(); }
+    void dragMovesTheBoardByItsDistance();
+    void quickAndBusyClicksNeverStick_data() { addButtonRows(); }
+    void quickAndBusyClicksNeverStick();
+    void flickMovesTheWholeWay_data() { addButtonRows(); }
+    void flickMovesTheWholeWay();
+    void clickOutsideTheSilhouetteReachesTheWindowBehind_data() { addDesktopRows(); }
+    void clickOutsideTheSilhouetteReachesTheWindowBehind();
+    void strokeOnThePad_data() { addDesktopRows(); }
+    void strokeOnThePad();
+    void exitEndsTheProgram_data() { addDesktopRows(); }
+    void exitEndsTheProgram();
+
+private:
+    // Starts the compositor and the program; the board's window, or null.
+    std::unique_ptr<WaylandDesktop> start(const QString &desktop);
+    QRect window(const WaylandDesktop &desktop) const { return windowOf(desktop.boardGeometry()); }
+    bool play(WaylandDesktop &desktop);
+};
+
+std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name)
+{
+    auto desktop = WaylandDesktop::create(name);
+    if (!desktop->start()) {
+        qWarning("%s", qPrintable(desktop->errorString()));
+        return nullptr;
+    }
+    if (!desktop->launch()) {
+        qWarning("%s", qPrintable(desktop->errorString()));
+        return nullptr;
+    }
+    return desktop;
+}
+
+bool tst_WaylandMove::play(WaylandDesktop &desktop)
+{
+    const QRect at = window(desktop);
+    desktop.click(at.topLeft() + PlayLabel.center());
+    return DesktopFixture::waitUntil(
+        [&] {
+            const QImage shown = desktop.capture(at);
+            return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
+                   DesktopFixture::whitePixels(shown, ProblemText) > 200;
+        },
+        5000);
+}
+
+void tst_WaylandMove::dragMovesTheBoardByItsDistance()
+{
+    QFETCH(QString, desktop);
+    QFETCH(int, button);
+    QFETCH(bool, moves);
+
+    const auto compositor = start(desktop);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const QRect before = window(*compositor);
+    QVERIFY2(!before.isNull(), qPrintable(desktop + QStringLiteral(": no board on the screen")));
+    const QPoint delta(120, 70);
+    const QRect expected = moves ? before.translated(delta) : before;
+
+    compositor->drag(before.topLeft() + BareBoard, before.topLeft() + BareBoard + delta, button);
+    QCOMPARE(window(*compositor), expected);
+
+    // It stays where it was left while the pointer wanders off.
+    compositor->moveTo(expected.topLeft() + BareBoard + QPoint(-200, 150));
+    compositor->settle(200);
+    compositor->moveTo(QPoint(5, 5));
+    compositor->settle(200);
+    QCOMPARE(window(*compositor), expected);
+
+    // Nothing holds the pointer: the board takes its next click as ever.
+    QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
+    QCOMPARE(window(*compositor), expected);
+}
+
+void tst_WaylandMove::quickAndBusyClicksNeverStick()
+{
+    QFETCH(QString, desktop);
+    QFETCH(int, button);
+
+    const auto compositor = start(desktop);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const QRect before = window(*compositor);
+    QVERIFY(!before.isNull());
+
+    // Press and release go out together, before the program has seen either.
+    for (const QPoint &at : {BareBoard, QPoint(600, 60), QPoint(300, 346)}) {
+        compositor->moveTo(before.topLeft() + at);
+        compositor->settle(50);
+        compositor->press(button);
+        compositor->release(button);
+        compositor->settle(100);
+        compositor->moveTo(before.topLeft() + at + QPoint(90, 60));
+        compositor->settle(200);
+        QCOMPARE(window(*compositor), before);
+    }
+    // A click while the program is busy, as on a slow school machine: both
+    // wait for it.
+    compositor->moveTo(before.topLeft() + BareBoard);
+    compositor->settle(50);
+    const auto program = pid_t(compositor->process()->processId());
+    ::kill(program, SIGSTOP);
+    compositor->press(button);
+    compositor->settle(20);
+    compositor->release(button);
+    compositor->settle(100);
+    ::kill(program, SIGCONT);
+    compositor->settle(200);
+    compositor->moveTo(before.topLeft() + BareBoard + QPoint(90, 60));
+    compositor->settle(200);
+    QCOMPARE(window(*compositor), before);
+
+    QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
+}
+
+void tst_WaylandMove::flickMovesTheWholeWay()
+{
+    QFETCH(QString, desktop);
+    QFETCH(int, button);
+    QFETCH(bool, moves);
+
+    const auto compositor = start(desktop);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const QRect before = window(*compositor);
+    QVERIFY(!before.isNull());
+
+    // Four quick jumps of the pointer between press and release, as a mouse
+    // reports them, every 8 ms. A compositor's move carries the window from
+    // where the pointer is when the move begins, so a gesture that ends
+    // before the press has even reached the program cannot move it at all.
+    const QPoint from = before.topLeft() + BareBoard;
+    compositor->moveTo(from);
+    compositor->settle(50);
+    compositor->press(button);
+    for (int i = 1; i <= 4; ++i) {
+        compositor->settle(8);
+        compositor->moveTo(from + QPoint(20, 10) * i);
+    }
+    compositor->settle(8);
+    compositor->release(button);
+    compositor->settle(300);
+    QCOMPARE(window(*compositor), moves ? before.translated(80, 40) : before);
+}
+
+void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
+{
+    QFETCH(QString, desktop);
+
+    const auto compositor = start(desktop);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const QRect before = window(*compositor);
+    QVERIFY(!before.isNull());
+    // Between the feet, inside the window's box.
+    const QPoint between(340, 410);
+    QVERIFY(!Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, 15, 15).contains(between));
+
+    const int presses = compositor->backdropPresses();
+    compositor->click(before.topLeft() + between);
+    if (desktop == QLatin1String("sway"))
+        QEXPECT_FAIL("", "sway 1.7 takes the whole box of a window for its input region", Continue);
+    QVERIFY2(DesktopFixture::waitUntil([&] { return compositor->backdropPresses() == presses + 1; },
+                                       2000),
+             qPrintable(desktop + QStringLiteral(": the click never reached the window behind")));
+}
+
+void tst_WaylandMove::strokeOnThePad()
+{
+    QFETCH(QString, desktop);
+
+    const auto compositor = start(desktop);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
+    const QRect at = window(*compositor);
+    QCOMPARE(DesktopFixture::whitePixels(compositor->capture(at), StrokeArea), 0);
+
+    compositor->drag(at.topLeft() + StrokeArea.topLeft() + QPoint(10, 10),
+                     at.topLeft() + StrokeArea.bottomRight() - QPoint(10, 10));
+    // A chalk line three pixels wide across the area, and the board stays.
+    QVERIFY2(DesktopFixture::whitePixels(compositor->capture(at), StrokeArea) > 300,
+             qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
+    QCOMPARE(window(*compositor), at);
+}
+
+void tst_WaylandMove::exitEndsTheProgram()
+{
+    QFETCH(QString, desktop);
+
+    const auto compositor = start(desktop);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const QRect at = window(*compositor);
+    compositor->click(at.topLeft() + ExitLabel.center());
+    int status = -1;
+    QVERIFY2(compositor->waitForExit(5000, &status),
+             qPrintable(desktop + QStringLiteral(": the program did not end")));
+    QCOMPARE(status, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_WaylandMove)
+#include "tst_waylandmove.moc"

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A classroom projector: a second output at scale 2 beside the screen. The
+// board dragged onto it must draw itself again at the projector's scale,
+// sharp, with its silhouette and the strokes on its pad, rather than be
+// blown up by the compositor from its first rendering.
+#include "desktopfixture.h"
+#include "waylanddesktop.h"
+
+#include <QTest>
+
+namespace {
+
+// The window at 96 dpi and places in it, in its own pixels.
+const QSize WindowSize(676, 420);
+const QRect PlayLabel(248, 175, 91, 38);
+const QRect ProblemText(48, 16, 601, 81);
+const QRect StrokeArea(140, 250, 330, 60);
+// The ledge: bare background on either screen.
+const QPoint Ledge(300, 346);
+
+QRect windowOf(const QRect &covered, qreal scale = 1)
+{
+    if (covered.isNull())
+        return {};
+    const QSize size = WindowSize * scale;
+    return QRect(covered.bottomRight() + QPoint(1, 1) - QPoint(size.width(), size.height()), size);
+}
+
+// How many pixels of two pictures of one size differ by more than a
+// compositor's rounding.
+int differentPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                     std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return count;
+}
+
+bool waitForQuiz(WaylandDesktop &desktop, const QRect &window, qreal scale)
+{
+    const QRect problem(ProblemText.topLeft() * scale, ProblemText.size() * scale);
+    const QRect play(PlayLabel.topLeft() * scale, PlayLabel.size() * scale);
+    return DesktopFixture::waitUntil(
+        [&] {
+            const QImage shown = desktop.capture(window);
+            return DesktopFixture::whitePixels(shown, play) == 0 &&
+                   DesktopFixture::whitePixels(shown, problem) > 200;
+        },
+        5000);
+}
+
+} // namespace
+
+class tst_WaylandProjector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boardOnTheProjectorIsDrawnAgainSharp_data();
+    void boardOnTheProjectorIsDrawnAgainSharp();
+};
+
+void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp_data()
+{
+    QTest::addColumn<QString>("desktop");
+    for (const QString &desktop : WaylandDesktop::names())
+        if (WaylandDesktop::create(desktop)->hasProjector())
+            QTest::newRow(qPrintable(desktop)) << desktop;
+}
+
+void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
+{
+    QFETCH(QString, desktop);
+
+    // What the board looks like drawn at twice its size from the start: the
+    // toolkit told to scale by 2 on a screen of scale 1.
+    QImage reference;
+    {
+        const auto compositor = WaylandDesktop::create(desktop);
+        WaylandDesktop::Options options;
+        options.screenSize = QSize(1600, 1000);
+        QVERIFY2(compositor->start(options), qPrintable(compositor->errorString()));
+        QVERIFY2(compositor->launch({QStringLiteral("QT_SCALE_FACTOR=2")}),
+                 qPrintable(compositor->errorString()));
+        reference = compositor->capture(windowOf(compositor->boardGeometry(), 2));
+    }
+
+    const auto compositor = WaylandDesktop::create(desktop);
+    WaylandDesktop::Options options;
+    options.projectorScale = 2;
+    QVERIFY2(compositor->start(options), qPrintable(compositor->errorString()));
+    QVERIFY2(compositor->launch(), qPrintable(compositor->errorString()));
+    const QRect screen = compositor->outputs().at(0);
+    const QRect projector = compositor->outputs().at(1);
+    const QRect onScreen = windowOf(compositor->boardGeometry());
+    QVERIFY2(screen.contains(onScreen),
+             qPrintable(desktop + QStringLiteral(": the board did not open on the screen")));
+    const QImage blownUp = compositor->capture(onScreen).scaled(
+        onScreen.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    // Onto the projector, whole.
+    const QRect onProjector(projector.topLeft() + QPoint(140, 90), WindowSize);
+    compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
+    compositor->moveTo(QPoint(5, 5));
+    QCOMPARE(windowOf(compositor->boardGeometry()), onProjector);
+
+    // The projector's own pixels: as sharp as the board drawn at twice its
+    // size, outline and all.
+    QImage shown;
+    const int total = reference.width() * reference.height();
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     shown = compositor->capture(onProjector, 2);
+                     return shown.size() == reference.size() &&
+                            differentPixels(shown, reference) < total / 200;
+                 },
+                 5000),
+             qPrintable(
+                 QStringLiteral("%1: the board on the projector differs from one drawn at "
+                                "scale 2 in %2 of %3 pixels")
+                     .arg(desktop)
+                     .arg(shown.size() == reference.size() ? differentPixels(shown, reference) : -1)
+                     .arg(total)));
+    // The comparison tells a blown-up picture from a sharp one.
+    QVERIFY(differentPixels(blownUp, reference) > total / 50);
+
+    // Back on the screen: play, and draw on the pad.
+    compositor->drag(onProjector.topLeft() + Ledge, onScreen.topLeft() + Ledge);
+    QCOMPARE(windowOf(compositor->boardGeometry()), onScreen);
+    compositor->click(onScreen.topLeft() + PlayLabel.center());
+    QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
+             qPrintable(desktop + QStringLiteral(": the click did not play")));
+    compositor->drag(onScreen.topLeft() + StrokeArea.topLeft() + QPoint(10, 10),
+                     onScreen.topLeft() + StrokeArea.bottomRight() - QPoint(10, 10));
+    const int strokePixels = DesktopFixture::whitePixels(compositor->capture(onScreen), StrokeArea);
+    QVERIFY2(strokePixels > 300, qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
+
+    // The stroke goes along to the projector, twice as long and as wide.
+    compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
+    compositor->moveTo(QPoint(5, 5));
+    QCOMPARE(windowOf(compositor->boardGeometry()), onProjector);
+    const QRect stroke(StrokeArea.topLeft() * 2, StrokeArea.size() * 2);
+    QVERIFY2(
+        DesktopFixture::waitUntil(
+            [&] {
+                return DesktopFixture::whitePixels(compositor->capture(onProjector, 2), stroke) >
+                       3 * strokePixels;
+            },
+            5000),
+        qPrintable(desktop + QStringLiteral(": the stroke is not on the pad on the projector")));
+}
+
+QTEST_GUILESS_MAIN(tst_WaylandProjector)
+#include "tst_waylandprojector.moc"
