@@ -11,6 +11,7 @@
 WindowMover::WindowMover(QWidget *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
+    WindowSystem::prepareMoves(this);
 }
 
 void WindowMover::startMove()

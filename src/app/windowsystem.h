@@ -3,6 +3,7 @@
 
 #include <Qt>
 
+class QObject;
 class QRegion;
 class QWidget;
 
@@ -17,6 +18,11 @@ namespace WindowSystem {
 // gets a translucent background, and whatever paints it must leave the area
 // outside the region untouched. Call it before the window first shows.
 void setWindowRegion(QWidget *window, const QRegion &region);
+
+// Readies useSystemMove soon after the window has first shown: what it must
+// know of the window system is asked for then, not at the first press.
+// Nothing is asked once the context is gone.
+void prepareMoves(QObject *context);
 
 // Whether a move with the given button is left to the window system's own
 // interactive move: only where that move surely ends on this button's
