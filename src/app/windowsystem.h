@@ -19,9 +19,10 @@ namespace WindowSystem {
 // outside the region untouched. Call it before the window first shows.
 void setWindowRegion(QWidget *window, const QRegion &region);
 
-// Readies useSystemMove soon after the window has first shown: what it must
-// know of the window system is asked for then, not at the first press.
-// Nothing is asked once the context is gone.
+// Readies useSystemMove: what it must know of the window system is asked
+// for a little after this call, made while the window is being built, so
+// that the question neither delays the first frame nor waits for the first
+// press. Nothing is asked once the context is gone.
 void prepareMoves(QObject *context);
 
 // Whether a move with the given button is left to the window system's own
