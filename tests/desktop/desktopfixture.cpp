@@ -438,16 +438,16 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
     return 0;
 }
 
-bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program)
+std::unique_ptr<QProcess> DesktopFixture::startProgram(QString program, QProcessEnvironment env,
+                                                       const QStringList &extraEnvironment,
+                                                       QString *error)
 {
-    QString binary = program;
-    if (binary.isEmpty())
-        binary = qEnvironmentVariable("CIFRELIA_BINARY");
-    if (binary.isEmpty()) {
-        m_error = QStringLiteral("CIFRELIA_BINARY is not set");
-        return false;
+    if (program.isEmpty())
+        program = qEnvironmentVariable("CIFRELIA_BINARY");
+    if (program.isEmpty()) {
+        *error = QStringLiteral("CIFRELIA_BINARY is not set");
+        return nullptr;
     }
-    QProcessEnvironment env = environment();
     for (const QString &entry : extraEnvironment) {
         const auto equals = entry.indexOf(QLatin1Char('='));
         if (equals < 0)
@@ -455,15 +455,34 @@ bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &
         else
             env.insert(entry.left(equals), entry.mid(equals + 1));
     }
-    m_app = std::make_unique<QProcess>();
-    m_app->setProcessEnvironment(env);
-    m_app->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app->start(binary, {});
-    if (!m_app->waitForStarted(5000)) {
-        m_error =
-            QStringLiteral("cannot start ") + binary + QStringLiteral(": ") + m_app->errorString();
-        return false;
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, {});
+    if (!process->waitForStarted(5000)) {
+        *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
+                 process->errorString();
+        return nullptr;
     }
+    return process;
+}
+
+bool DesktopFixture::waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)
+{
+    if (!process)
+        return false;
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(timeoutMs))
+        return false;
+    if (exitCode)
+        *exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    return true;
+}
+
+bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program)
+{
+    m_app = startProgram(program, environment(), extraEnvironment, &m_error);
+    if (!m_app)
+        return false;
     const qint64 pid = m_app->processId();
     if (!waitUntil(
             [&] {
@@ -514,13 +533,7 @@ bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &
 
 bool DesktopFixture::waitForExit(int timeoutMs, int *exitCode)
 {
-    if (!m_app)
-        return false;
-    if (m_app->state() != QProcess::NotRunning && !m_app->waitForFinished(timeoutMs))
-        return false;
-    if (exitCode)
-        *exitCode = m_app->exitStatus() == QProcess::NormalExit ? m_app->exitCode() : -1;
-    return true;
+    return waitForProcessExit(m_app.get(), timeoutMs, exitCode);
 }
 
 QRect DesktopFixture::windowGeometry() const

@@ -105,6 +105,14 @@ public:
     static void stopProcess(std::unique_ptr<QProcess> &process);
 
     // Polls until the condition holds; false on timeout.
+    // Starts the program (CIFRELIA_BINARY when none is given) in the
+    // environment, changed by entries of the form NAME=value (set) or NAME
+    // (removed), its output forwarded; null, with the error, if it did not.
+    static std::unique_ptr<QProcess> startProgram(QString program, QProcessEnvironment env,
+                                                  const QStringList &extraEnvironment,
+                                                  QString *error);
+    // Waits for the process to end; its exit code, or -1 if it crashed.
+    static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
     // A patch of the given colour on the desktop, under the program, for

@@ -38,8 +38,7 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
         return false;
 
     // Its own configuration: no animations, no effects to wait for.
-    for (const char *sub : {"config", "data", "cache", "home"})
-        dir.mkpath(QString::fromLatin1(sub));
+    QProcessEnvironment env = privateHomeEnvironment();
     QFile globals(dir.filePath(QStringLiteral("config/kdeglobals")));
     QFile kwinrc(dir.filePath(QStringLiteral("config/kwinrc")));
     if (!globals.open(QIODevice::WriteOnly) || !kwinrc.open(QIODevice::WriteOnly)) {
@@ -53,21 +52,13 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
     globals.close();
     kwinrc.close();
 
-    QProcessEnvironment env = m_environment;
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
     env.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland-org.kde.kwin.qpa"));
 
     m_socket = QStringLiteral("wayland-kwin");
     const QString log = dir.filePath(QStringLiteral("kwin.log"));
-    m_kwin = std::make_unique<QProcess>();
-    m_kwin->setProcessEnvironment(env);
-    m_kwin->setStandardOutputFile(log);
-    m_kwin->setStandardErrorFile(log, QIODevice::Append);
+    m_kwin = loggedProcess(env, log);
     m_kwin->setWorkingDirectory(dir.path());
     m_kwin->start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--socket"), m_socket,
                          QStringLiteral("--width"), QString::number(options.screenSize.width()),

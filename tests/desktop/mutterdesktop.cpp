@@ -16,30 +16,6 @@ namespace {
 const QString RemoteDesktopService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString ScreenCastService = QStringLiteral("org.gnome.Mutter.ScreenCast");
 
-// Linux's button codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
-int linuxButton(int button)
-{
-    switch (button) {
-    case 2:
-        return 0x112;
-    case 3:
-        return 0x111;
-    default:
-        return 0x110;
-    }
-}
-
-std::unique_ptr<QProcess> startLogged(const QString &program, const QStringList &arguments,
-                                      const QProcessEnvironment &env, const QString &log)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
-    process->setStandardOutputFile(log);
-    process->setStandardErrorFile(log, QIODevice::Append);
-    process->start(program, arguments);
-    return process;
-}
-
 } // namespace
 
 MutterDesktop::~MutterDesktop()
@@ -52,19 +28,13 @@ bool MutterDesktop::startCompositor(const Options &options, QString *error)
     const QDir dir(m_runtimeDir->path());
     if (!startSessionBus(error))
         return false;
-    for (const char *sub : {"config", "data", "cache", "home"})
-        dir.mkpath(QString::fromLatin1(sub));
-    QProcessEnvironment env = m_environment;
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    QProcessEnvironment env = privateHomeEnvironment();
     // Settings stay in memory, not in the user's dconf database.
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
 
     // The screen cast needs PipeWire and a session manager for it.
-    m_pipewire = startLogged(QStringLiteral("pipewire"), {}, env,
-                             dir.filePath(QStringLiteral("pipewire.log")));
+    m_pipewire = loggedProcess(env, dir.filePath(QStringLiteral("pipewire.log")));
+    m_pipewire->start(QStringLiteral("pipewire"), {});
     if (!m_pipewire->waitForStarted(5000) ||
         !DesktopFixture::waitUntil(
             [&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 10000)) {
@@ -72,8 +42,8 @@ bool MutterDesktop::startCompositor(const Options &options, QString *error)
                  tail(dir.filePath(QStringLiteral("pipewire.log")));
         return false;
     }
-    m_wireplumber = startLogged(QStringLiteral("wireplumber"), {}, env,
-                                dir.filePath(QStringLiteral("wireplumber.log")));
+    m_wireplumber = loggedProcess(env, dir.filePath(QStringLiteral("wireplumber.log")));
+    m_wireplumber->start(QStringLiteral("wireplumber"), {});
     if (!m_wireplumber->waitForStarted(5000)) {
         *error = QStringLiteral("WirePlumber did not start");
         return false;
@@ -81,12 +51,12 @@ bool MutterDesktop::startCompositor(const Options &options, QString *error)
 
     m_socket = QStringLiteral("wayland-mutter");
     const QString log = dir.filePath(QStringLiteral("mutter.log"));
-    m_mutter = startLogged(
+    m_mutter = loggedProcess(env, log);
+    m_mutter->start(
         QStringLiteral("mutter"),
         {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
          QStringLiteral("--wayland-display=") + m_socket, QStringLiteral("--virtual-monitor"),
-         QStringLiteral("%1x%2").arg(options.screenSize.width()).arg(options.screenSize.height())},
-        env, log);
+         QStringLiteral("%1x%2").arg(options.screenSize.width()).arg(options.screenSize.height())});
     if (!m_mutter->waitForStarted(5000)) {
         *error = QStringLiteral("did not start: ") + m_mutter->errorString();
         return false;
@@ -197,7 +167,7 @@ void MutterDesktop::pointerMotion(const QPoint &global)
 
 void MutterDesktop::pointerButton(int button, bool pressed)
 {
-    callSession(QStringLiteral("NotifyPointerButton"), {linuxButton(button), pressed});
+    callSession(QStringLiteral("NotifyPointerButton"), {int(linuxButton(button)), pressed});
 }
 
 QImage MutterDesktop::grab(const QRect &area, qreal scale) const

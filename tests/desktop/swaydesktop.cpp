@@ -67,10 +67,7 @@ bool SwayDesktop::startCompositor(const Options &options, QString *error)
     env.insert(QStringLiteral("WLR_HEADLESS_OUTPUTS"),
                QString::number(options.projectorScale > 0 ? 2 : 1));
     const QString log = dir.filePath(QStringLiteral("sway.log"));
-    m_sway = std::make_unique<QProcess>();
-    m_sway->setProcessEnvironment(env);
-    m_sway->setStandardOutputFile(log);
-    m_sway->setStandardErrorFile(log, QIODevice::Append);
+    m_sway = loggedProcess(env, log);
     m_sway->setWorkingDirectory(dir.path());
     // A process group of its own, so that stopping it stops swaybg too.
     m_sway->setChildProcessModifier([] { setsid(); });

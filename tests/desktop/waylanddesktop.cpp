@@ -129,6 +129,41 @@ bool WaylandDesktop::runClient(const QString &program, const QStringList &argume
     return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
 }
 
+std::uint32_t WaylandDesktop::linuxButton(int button)
+{
+    switch (button) {
+    case 2:
+        return 0x112;
+    case 3:
+        return 0x111;
+    default:
+        return 0x110;
+    }
+}
+
+QProcessEnvironment WaylandDesktop::privateHomeEnvironment() const
+{
+    const QDir dir(m_runtimeDir->path());
+    for (const char *sub : {"config", "data", "cache", "home"})
+        dir.mkpath(QString::fromLatin1(sub));
+    QProcessEnvironment env = m_environment;
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    return env;
+}
+
+std::unique_ptr<QProcess> WaylandDesktop::loggedProcess(const QProcessEnvironment &env,
+                                                        const QString &log)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setStandardOutputFile(log);
+    process->setStandardErrorFile(log, QIODevice::Append);
+    return process;
+}
+
 QString WaylandDesktop::tail(const QString &path)
 {
     QFile file(path);
@@ -211,28 +246,9 @@ int WaylandDesktop::backdropPresses()
 
 bool WaylandDesktop::launch(const QStringList &extraEnvironment)
 {
-    const QString binary = qEnvironmentVariable("CIFRELIA_BINARY");
-    if (binary.isEmpty()) {
-        m_error = QStringLiteral("CIFRELIA_BINARY is not set");
+    m_app = DesktopFixture::startProgram({}, clientEnvironment(), extraEnvironment, &m_error);
+    if (!m_app)
         return false;
-    }
-    QProcessEnvironment env = clientEnvironment();
-    for (const QString &entry : extraEnvironment) {
-        const auto equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            env.remove(entry);
-        else
-            env.insert(entry.left(equals), entry.mid(equals + 1));
-    }
-    m_app = std::make_unique<QProcess>();
-    m_app->setProcessEnvironment(env);
-    m_app->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app->start(binary, {});
-    if (!m_app->waitForStarted(5000)) {
-        m_error =
-            QStringLiteral("cannot start ") + binary + QStringLiteral(": ") + m_app->errorString();
-        return false;
-    }
     // Shown and fully painted once two pictures in a row agree.
     QImage previous;
     const bool shown = DesktopFixture::waitUntil(
@@ -255,13 +271,7 @@ bool WaylandDesktop::launch(const QStringList &extraEnvironment)
 
 bool WaylandDesktop::waitForExit(int timeoutMs, int *exitCode)
 {
-    if (!m_app)
-        return false;
-    if (m_app->state() != QProcess::NotRunning && !m_app->waitForFinished(timeoutMs))
-        return false;
-    if (exitCode)
-        *exitCode = m_app->exitStatus() == QProcess::NormalExit ? m_app->exitCode() : -1;
-    return true;
+    return DesktopFixture::waitForProcessExit(m_app.get(), timeoutMs, exitCode);
 }
 
 void WaylandDesktop::pointerMotion(const QPoint &) {}

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 
 // A private Wayland desktop for one test: a compositor of its own on a free
@@ -92,6 +93,9 @@ public:
     static QRect silhouetteBounds(const QImage &capture);
     // Whether a pixel of a capture is the desktop's colour.
     static bool isDesktopPixel(QRgb pixel);
+    // Linux's code (BTN_LEFT, BTN_MIDDLE, BTN_RIGHT) for an X button number:
+    // 1 left, 2 middle, 3 right.
+    static std::uint32_t linuxButton(int button);
 
     // A window behind the board, filling the first output in the desktop's
     // colour, that counts the presses reaching it.
@@ -121,6 +125,13 @@ protected:
                    QByteArray *output = nullptr) const;
     // The last lines of a log file, for an error message.
     static QString tail(const QString &path);
+    // m_environment with a home and XDG directories of this desktop's own,
+    // which it makes in m_runtimeDir.
+    QProcessEnvironment privateHomeEnvironment() const;
+    // A process in the environment, not yet started, writing its output and
+    // errors into the log.
+    static std::unique_ptr<QProcess> loggedProcess(const QProcessEnvironment &env,
+                                                   const QString &log);
     // Starts a D-Bus session of this desktop's own for the compositor and
     // its clients, and connects to it under busName(); stop() ends it.
     bool startSessionBus(QString *error);

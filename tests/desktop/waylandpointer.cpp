@@ -2,6 +2,7 @@
 #include "waylandpointer.h"
 
 #include "fake-input-client-protocol.h"
+#include "waylanddesktop.h"
 
 #include <wayland-client.h>
 
@@ -37,19 +38,6 @@ const wl_interface PointerManagerInterface = {"zwlr_virtual_pointer_manager_v1",
                                               0,
                                               nullptr};
 enum PointerManagerRequest { CreateVirtualPointer = 0, DestroyManager = 1 };
-
-// Linux's button codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
-uint32_t linuxButton(int button)
-{
-    switch (button) {
-    case 2:
-        return 0x112;
-    case 3:
-        return 0x111;
-    default:
-        return 0x110;
-    }
-}
 
 uint32_t milliseconds()
 {
@@ -154,10 +142,11 @@ void WaylandPointer::button(int button, bool pressed)
     if (!m_display)
         return;
     if (m_fakeInput) {
-        org_kde_kwin_fake_input_button(m_fakeInput, linuxButton(button), uint32_t(pressed));
+        org_kde_kwin_fake_input_button(m_fakeInput, WaylandDesktop::linuxButton(button),
+                                       uint32_t(pressed));
     } else if (m_virtualPointer) {
-        wl_proxy_marshal(m_virtualPointer, PointerButton, milliseconds(), linuxButton(button),
-                         uint32_t(pressed));
+        wl_proxy_marshal(m_virtualPointer, PointerButton, milliseconds(),
+                         WaylandDesktop::linuxButton(button), uint32_t(pressed));
         wl_proxy_marshal(m_virtualPointer, Frame);
     }
     wl_display_roundtrip(m_display);

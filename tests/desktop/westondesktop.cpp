@@ -28,10 +28,7 @@ bool WestonDesktop::startCompositor(const Options &options, QString *error)
 
     m_socket = QStringLiteral("wayland-weston");
     const QString log = dir.filePath(QStringLiteral("weston.log"));
-    m_weston = std::make_unique<QProcess>();
-    m_weston->setProcessEnvironment(m_environment);
-    m_weston->setStandardOutputFile(log);
-    m_weston->setStandardErrorFile(log, QIODevice::Append);
+    m_weston = loggedProcess(m_environment, log);
     m_weston->start(QStringLiteral("weston"),
                     {QStringLiteral("--backend=headless-backend.so"),
                      QStringLiteral("--use-pixman"), QStringLiteral("--shell=desktop-shell.so"),
