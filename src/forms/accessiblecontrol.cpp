@@ -4,6 +4,11 @@
 #include "label.h"
 #include "picturebox.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QVariant>
 #include <QWidget>
 
@@ -95,4 +100,98 @@ void AccessibleControl::doAction(const QString &actionName)
         return;
     }
     QAccessibleWidget::doAction(actionName);
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+namespace {
+
+// Stand-ins that take the focus in turn, each named for the moment with the
+// text to speak: the control itself may be unable to (the answer lies in
+// the pad, which is disabled while it shows), and the focus moving to the
+// widget that already has it would say nothing. Each is a label without a
+// caption, one pixel in the window's top-left corner, which the outline
+// cuts away: nothing to see, and presses pass through it.
+Label *standIn(QWidget *window)
+{
+    static const char *const names[] = {"_cifrelia_announcer0", "_cifrelia_announcer1"};
+    Label *free = nullptr;
+    for (const char *name : names) {
+        auto *label =
+            window->findChild<Label *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!label) {
+            label = new Label(window);
+            label->setObjectName(QString::fromLatin1(name));
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setGeometry(0, 0, 1, 1);
+            label->show();
+        }
+        if (!label->hasFocus() && !free)
+            free = label;
+    }
+    return free;
+}
+
+} // namespace
+#endif
+
+void AccessibleControl::announce(QWidget *control)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (!iface)
+        return;
+    const QString text = iface->text(QAccessible::Name);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(control, text);
+    QAccessible::updateAccessibility(&event);
+#else
+    // Orca 43 speaks what takes the focus; it ignores a label's new name and
+    // its showing, and Qt 6.4 has no announcement. The focus shows nowhere
+    // on the window, and the keyboard has no role in it.
+    if (Label *label = standIn(control->window())) {
+        label->setAccessibleName(text);
+        label->setFocus(Qt::OtherFocusReason);
+    }
+#endif
+}
+
+namespace {
+
+// Where Qt's AT-SPI bridge puts the program's objects on the accessibility
+// bus, and the name of the bus connection it opens there.
+const char AccessiblePathPrefix[] = "/org/a11y/atspi/accessible/";
+const char AccessibleRootPath[] = "/org/a11y/atspi/accessible/root";
+const char BridgeConnection[] = "a11y";
+
+// An AT-SPI object reference, (so): the bus name and the object's path.
+QVariant objectReference(const QDBusConnection &bus, const QString &path)
+{
+    QDBusArgument reference;
+    reference.beginStructure();
+    reference << bus.baseService() << QDBusObjectPath(path);
+    reference.endStructure();
+    return QVariant::fromValue(reference);
+}
+
+} // namespace
+
+void AccessibleControl::notifyVisible(QWidget *control, bool visible)
+{
+    if (!QAccessible::isActive())
+        return;
+    // The signal must come from the bridge's own connection: a reader files
+    // each event under the sender's name.
+    const QDBusConnection bus(QString::fromLatin1(BridgeConnection));
+    if (!bus.isConnected())
+        return;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (!iface)
+        return;
+    const QString path =
+        QString::fromLatin1(AccessiblePathPrefix) + QString::number(QAccessible::uniqueId(iface));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal << QStringLiteral("visible") << int(visible) << 0
+           << QVariant::fromValue(QDBusVariant(objectReference(bus, path)))
+           << objectReference(bus, QString::fromLatin1(AccessibleRootPath));
+    bus.send(signal);
 }

@@ -28,6 +28,19 @@ public:
 
     static QAccessibleInterface *create(const QString &className, QObject *object);
 
+    // Has the screen reader speak the control's name once, now: a text that
+    // has just appeared on the board. Where Qt has announcements (6.8 on)
+    // it announces it; before that it gives the control the keyboard focus,
+    // which nothing on the window shows, since no control draws it and the
+    // keyboard has no role, but which a screen reader speaks.
+    static void announce(QWidget *control);
+
+    // Tells a screen reader that was already running when the control was
+    // first described that it is now visible or no longer, besides showing:
+    // Qt sends only showing, and such a reader keeps the visible state it
+    // read at first, then finds nothing where the pointer points.
+    static void notifyVisible(QWidget *control, bool visible);
+
 private:
     bool canBePressed() const;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "label.h"
 
+#include "accessiblecontrol.h"
+
 #include <QMouseEvent>
 
 Label::Label(QWidget *parent) : QLabel(parent)
@@ -50,8 +52,15 @@ void Label::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
 }
 
+void Label::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    AccessibleControl::notifyVisible(this, true);
+}
+
 void Label::hideEvent(QHideEvent *event)
 {
     m_leftDown = false;
     QLabel::hideEvent(event);
+    AccessibleControl::notifyVisible(this, false);
 }

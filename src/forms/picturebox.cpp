@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturebox.h"
 
+#include "accessiblecontrol.h"
+
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -207,4 +209,16 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     emit mouseUp(MouseArgs::fromEvent(*event, m_twipsPerPixelX, m_twipsPerPixelY));
+}
+
+void PictureBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    AccessibleControl::notifyVisible(this, true);
+}
+
+void PictureBox::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    AccessibleControl::notifyVisible(this, false);
 }

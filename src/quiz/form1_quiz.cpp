@@ -4,6 +4,7 @@
 // handler checks it, because hidden and disabled hotspots raise no click.
 #include "form1.h"
 
+#include "accessiblecontrol.h"
 #include "label.h"
 #include "picturebox.h"
 #include "problemcatalogue.h"
@@ -23,6 +24,7 @@ void Form1::Label4_Click()
     Label7->show();
     Label10->show();
     Label11->show();
+    AccessibleControl::announce(Label6);
 }
 
 void Form1::Label10_Click()
@@ -35,6 +37,7 @@ void Form1::Label10_Click()
         Label9->setText(*answer);
     Label9->show();
     Label7->setEnabled(true);
+    AccessibleControl::announce(Label9);
 }
 
 void Form1::Label7_Click()
@@ -56,8 +59,10 @@ void Form1::Label7_Click()
         Label10->hide();
         Label2->hide();
         Label12->show();
+        AccessibleControl::announce(Label12);
     } else if (const auto problem = ProblemCatalogue::ProblemText(counter)) {
         Label6->setText(*problem);
+        AccessibleControl::announce(Label6);
     }
 
     Picture1->setEnabled(true);

@@ -2,13 +2,37 @@
 // What assistive technology learns about the window through Qt's
 // accessibility interfaces: names and roles, hidden and disabled states and
 // the texts as the quiz moves on, and the press action with which a
-// screen-reader user clicks the buttons.
+// screen-reader user clicks the buttons, and what the screen reader is
+// asked to speak as the quiz moves on.
 #include "formdriver.h"
 #include "problemcatalogue.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QStringList>
+
+#include <utility>
 
 namespace {
+
+// What the program asks a screen reader to speak: an announcement where Qt
+// has them, and otherwise the name of whatever takes the focus (Qt tells
+// the bridge of each focus change; offscreen there is no bridge to ask).
+QStringList spoken;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+void recordSpeech(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Announcement)
+        spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+}
+#endif
+
+QStringList takeSpoken()
+{
+    QApplication::processEvents();
+    return std::exchange(spoken, {});
+}
 
 QAccessibleInterface *accessible(const FormDriver &d, const char *name)
 {
@@ -27,6 +51,7 @@ private slots:
     void namesAndRoles();
     void statesFollowTheQuiz();
     void pressActionClicksOnlyWhatAMouseCould();
+    void speaksEachNewTextOnce();
 };
 
 void tst_Accessibility::namesAndRoles_data()
@@ -158,6 +183,52 @@ void tst_Accessibility::pressActionClicksOnlyWhatAMouseCould()
                      !action->actionNames().contains(QAccessibleActionInterface::pressAction()),
                  name);
     }
+}
+
+void tst_Accessibility::speaksEachNewTextOnce()
+{
+    FormDriver d;
+    d.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.form));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessible::installUpdateHandler(&recordSpeech);
+#else
+    QObject::connect(qApp, &QApplication::focusChanged, &d.form, [](QWidget *, QWidget *now) {
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now))
+            spoken << iface->text(QAccessible::Name);
+    });
+#endif
+    takeSpoken();
+    auto problem = [](int n) { return ProblemCatalogue::ProblemText(QString::number(n)).value(); };
+    auto answer = [](int n) { return ProblemCatalogue::AnswerText(QString::number(n)).value(); };
+
+    QCOMPARE(takeSpoken(), QStringList());
+    d.play();
+    QCOMPARE(takeSpoken(), QStringList{problem(1)});
+    // Clicks that change nothing say nothing: the next hotspot before the
+    // answer, the eraser, the pad.
+    d.next();
+    d.click("Label2");
+    d.click("Picture1");
+    QCOMPARE(takeSpoken(), QStringList());
+
+    for (int n = 1; n <= ProblemCatalogue::PROBLEM_COUNT; ++n) {
+        d.showAnswer();
+        QCOMPARE(takeSpoken(), QStringList{answer(n)});
+        d.showAnswer();
+        QCOMPARE(takeSpoken(), QStringList());
+        d.next();
+        QCOMPARE(takeSpoken(),
+                 QStringList{n < ProblemCatalogue::PROBLEM_COUNT ? problem(n + 1)
+                                                                 : QStringLiteral("Fin")});
+    }
+    d.next();
+    d.click("Picture1");
+    QCOMPARE(takeSpoken(), QStringList());
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessible::installUpdateHandler(nullptr);
+#endif
 }
 
 QTEST_MAIN(tst_Accessibility)
