@@ -1,0 +1,394 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the real screen reader says while a child plays with the mouse.
+
+Orca, in Spanish, on a private Xvfb under openbox, in a D-Bus session of its
+own (hence an accessibility bus of its own), speaks through a
+speech-dispatcher whose only output module writes each utterance into a file
+instead of sounding it. Orca's debug file is kept as a second record. The
+test moves and clicks the pointer with XTest, as a child would, through two
+problems, and compares what was spoken with what the board shows: each
+control named as the pointer comes to it (Orca's mouse review), the problem
+after "Jugar", the answer after "Solución", the next problem after
+"Siguiente", and nothing else.
+
+It waits only for what it needs to see: an utterance in the file. Exit
+status 77 (a skip) where Orca cannot start; a failure where it starts and
+says nothing.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_screenreader import ANSWER_1, PROBLEM_1, PROBLEM_2, start_xvfb  # noqa: E402
+
+SKIP = 77
+TIMEOUT = 60.0
+
+# Where the controls lie in the window, in pixels (x, y of a point inside).
+PLAY = (293, 193)
+START_EXIT = (406, 193)
+PROBLEM = (348, 40)
+ANSWER = (348, 165)
+NEXT = (504, 324)
+TOOLBAR_EXIT = (542, 324)
+SHOW_ANSWER = (576, 324)
+CLEAR = (624, 324)
+
+SPEECHD_CONF = """\
+AddModule "record" "sd_generic" "record.conf"
+DefaultModule record
+DefaultLanguage "es"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+LogLevel 3
+"""
+
+# One line to the record for each utterance, whole: no chunking at
+# punctuation, nothing stripped.
+RECORD_CONF = """\
+GenericExecuteSynth "printf '%s' \\'$DATA\\' >> {log} && echo >> {log}"
+GenericMaxChunkLength 100000
+GenericDelimiters "~"
+GenericStripPunctChars ""
+GenericLanguage "es" "es" "UTF-8"
+GenericLanguage "es-es" "es" "UTF-8"
+GenericLanguage "en" "en" "UTF-8"
+GenericLanguage "en-us" "en" "UTF-8"
+AddVoice "es" "FEMALE1" "es"
+AddVoice "en" "FEMALE1" "en"
+"""
+
+ORCA_SETTINGS = """\
+import orca.settings
+orca.settings.enableMouseReview = True
+"""
+
+
+class XTest:
+    """The pointer, moved and pressed through the XTest extension."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open " + display)
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.sync()
+
+    def sync(self):
+        self.x11.XSync(self.display, 0)
+
+    def click(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+class Record:
+    """The utterances speech-dispatcher was given, one a line."""
+
+    def __init__(self, path):
+        self.path = path
+        self.seen = 0
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\n") for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+
+    def next(self, timeout=TIMEOUT):
+        """The next utterance not yet taken, once it is there."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.lines()
+            if len(lines) > self.seen:
+                self.seen += 1
+                return lines[self.seen - 1]
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.05)
+
+    def skip_all(self):
+        self.seen = len(self.lines())
+
+
+failures = []
+
+
+def check(condition, what):
+    print(("PASS   : " if condition else "FAIL!  : ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def speech_output(debug_file):
+    """What Orca's debug file says it sent to speech, in order."""
+    said = []
+    try:
+        with open(debug_file, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                mark = line.find("SPEECH OUTPUT: '")
+                if mark >= 0:
+                    text = line[mark + len("SPEECH OUTPUT: '"):].rstrip("\n")
+                    # The utterance, then the voice Orca chose: '...'{...}
+                    end = text.rfind("'{")
+                    said.append(text[:end] if end >= 0 else text.rstrip("'"))
+    except FileNotFoundError:
+        pass
+    return said
+
+
+def wait_for(condition, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def window_origin(display, timeout=TIMEOUT):
+    """The top-left corner of the mapped Cifrelia window on the screen."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        info = subprocess.run(["xwininfo", "-display", display, "-name", "Cifrelia"],
+                              capture_output=True, text=True)
+        if info.returncode == 0 and "IsViewable" in info.stdout:
+            values = {}
+            for line in info.stdout.splitlines():
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+            return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        time.sleep(0.1)
+    return None
+
+
+def inside(binary, home):
+    display = os.environ["DISPLAY"]
+    record = Record(os.path.join(home, "utterances"))
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    speechd = subprocess.Popen(
+        ["speech-dispatcher", "--run-single", "--timeout", "0",
+         "--config-dir", os.path.join(home, "config", "speech-dispatcher"), "--log-dir", os.path.join(home, "logs"),
+         "--communication-method", "unix_socket", "--socket-path", socket],
+        env=dict(os.environ, LANG="C.UTF-8"), stdout=subprocess.DEVNULL, stderr=open(os.path.join(home, "logs", "speechd.err"), "w"))
+    # Orca would start one of its own if it found none listening.
+    if not wait_for(lambda: os.path.exists(socket) or speechd.poll() is not None) \
+            or speechd.poll() is not None:
+        print("SKIP   : speech-dispatcher could not start", flush=True)
+        return SKIP
+    orca_log = open(os.path.join(home, "orca.out"), "w")
+    orca = subprocess.Popen(
+        ["orca", "--replace", "--user-prefs", os.path.join(home, "orca"),
+         "--debug-file", os.path.join(home, "orca-debug.out")],
+        stdout=orca_log, stderr=subprocess.STDOUT)
+    program = None
+    try:
+        # Orca greets as it starts; until then it cannot be asked anything.
+        greeting = record.next()
+        if greeting is None:
+            if orca.poll() is not None:
+                print(f"SKIP   : Orca could not start here (exit status {orca.returncode}); "
+                      f"its output:\n{open(orca_log.name).read()[-2000:]}", flush=True)
+                return SKIP
+            check(False, "Orca started but said nothing: no speech reached speech-dispatcher")
+            return 1
+        print("Orca says on start: " + greeting, flush=True)
+
+        # The pointer waits off the window, where mouse review has nothing
+        # to say.
+        xtest = XTest(display)
+        xtest.move(0, 0)
+        xtest.sync()
+        # The program's language is its own, whatever the user's locale.
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LANGUAGE="")
+        for name in ("WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+            env.pop(name, None)
+        program = subprocess.Popen([binary], env=env)
+        origin = window_origin(display)
+        if not check(origin is not None, "the window is mapped"):
+            return 1
+        first = record.next()
+        check(first is not None and first.startswith("Cifrelia"),
+              f"Orca names the window as it appears: {first!r}")
+        try:
+            play_through(xtest, origin, record)
+        finally:
+            xtest.close()
+        # Orca's own record of what it said, complete once it has ended.
+        orca.terminate()
+        try:
+            orca.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            pass
+        spoken = speech_output(os.path.join(home, "orca-debug.out"))
+        wait_for(lambda: len(record.lines()) >= len(spoken))
+        check(spoken == record.lines(), "Orca's debug file records the same utterances")
+        return 1 if failures else 0
+    finally:
+        for process in (program, orca, speechd):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
+        orca_log.close()
+        print("--- utterances ---", flush=True)
+        for line in record.lines():
+            print(line, flush=True)
+
+
+# Orca names a container as the pointer enters it, before what lies under
+# the pointer.
+CONTAINERS = ("Herramientas", "Pizarra")
+
+# Orca follows a label's text with the role name the toolkit gives it,
+# untranslated as Qt 6.4 has no Spanish of its own loaded; an announcement
+# is the text alone.
+LABEL_ROLES = ("label", "etiqueta")
+
+
+def spoken_as_label(said, text):
+    return said is not None and (said == text or said.rstrip(".") == text.rstrip(".")
+                                 or any(said == f"{text} {role}." for role in LABEL_ROLES))
+
+
+def play_through(xtest, origin, record):
+    def at(point):
+        return origin[0] + point[0], origin[1] + point[1]
+
+    def hover(point, name, label=False, before=CONTAINERS):
+        xtest.move(*at(point))
+        said = record.next()
+        while said is not None and said.startswith(before) and not said.startswith(name):
+            said = record.next()
+        found = spoken_as_label(said, name) if label else \
+            said is not None and (said == name or said.startswith(name + " "))
+        check(found, f"the pointer on {name!r} reads it: {said!r}")
+
+    def click(text, after):
+        xtest.click()
+        said = record.next()
+        check(spoken_as_label(said, text), f"after {after}, the board's text and only it: {said!r}")
+
+    # Orca presents the window as it becomes active, then its focus, the
+    # window again: "Cifrelia frame", "Cifrelia".
+    hover(START_EXIT, "Salir", before=("Cifrelia",))
+    hover(PLAY, "Jugar")
+    click(PROBLEM_1, "Jugar")
+    hover(SHOW_ANSWER, "Solución")
+    click(ANSWER_1, "Solución")
+    hover(ANSWER, ANSWER_1, label=True)
+    hover(NEXT, "Siguiente")
+    click(PROBLEM_2, "Siguiente")
+    hover(PROBLEM, PROBLEM_2, label=True)
+    hover(CLEAR, "Borrador")
+    hover(TOOLBAR_EXIT, "Salir")
+    # Each utterance waited for fences the ones before it: whatever the
+    # steps said beyond what they were asked has shown up by now.
+    rest = record.lines()[record.seen:]
+    check(not rest, f"nothing else is said: {rest!r}")
+
+
+def outside(binary):
+    if shutil.which("orca") is None or shutil.which("speech-dispatcher") is None:
+        print("SKIP   : Orca or speech-dispatcher is not installed", flush=True)
+        return SKIP
+    xvfb, display = start_xvfb()
+    home = tempfile.mkdtemp(prefix="cifrelia-orca-")
+    runtime = os.path.join(home, "run")
+    for sub in ("run/speech-dispatcher", "config/speech-dispatcher/modules", "logs", "orca",
+                "data", "cache"):
+        os.makedirs(os.path.join(home, sub))
+    os.chmod(runtime, 0o700)
+    # Where speech-dispatcher looks for a user's own configuration, so that
+    # one Orca spawned itself would be the same.
+    speechd = os.path.join(home, "config", "speech-dispatcher")
+    with open(os.path.join(speechd, "speechd.conf"), "w") as f:
+        f.write(SPEECHD_CONF)
+    with open(os.path.join(speechd, "modules", "record.conf"), "w") as f:
+        f.write(RECORD_CONF.format(log=os.path.join(home, "utterances")))
+    with open(os.path.join(home, "orca", "orca-customizations.py"), "w") as f:
+        f.write(ORCA_SETTINGS)
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home,
+               XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"),
+               LANG="es_ES.UTF-8", LANGUAGE="es", CIFRELIA_BINARY=binary,
+               CIFRELIA_ORCA_HOME=home, GTK_A11Y="none", NO_AT_BRIDGE="1")
+    for name in ("DBUS_SESSION_BUS_ADDRESS", "LC_ALL", "LC_MESSAGES"):
+        env.pop(name, None)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    reader = None
+    try:
+        # The window manager is in charge once it names itself on the root
+        # window.
+        if not wait_for(lambda: wm.poll() is not None or "window id" in subprocess.run(
+                ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                capture_output=True, text=True).stdout) or wm.poll() is not None:
+            print("FAIL!  : openbox did not start", flush=True)
+            return 1
+        reader = subprocess.Popen(["dbus-run-session", "--", sys.executable, __file__, "--inside"],
+                                  env=env, start_new_session=True)
+        return reader.wait(timeout=600)
+    except subprocess.TimeoutExpired:
+        print("FAIL!  : the test did not finish", flush=True)
+        return 1
+    finally:
+        if reader is not None:
+            try:
+                os.killpg(reader.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            reader.wait()
+        for process in (wm, xvfb):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        # The records (utterances, Orca's debug file, speech-dispatcher's
+        # logs), kept where asked.
+        keep = os.environ.get("CIFRELIA_ORCA_KEEP")
+        if keep:
+            shutil.copytree(home, keep, dirs_exist_ok=True, ignore=shutil.ignore_patterns("run"))
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    binary = os.environ.get("CIFRELIA_BINARY")
+    if not binary:
+        print("CIFRELIA_BINARY is not set", file=sys.stderr)
+        return 2
+    if sys.argv[1:] != ["--inside"]:
+        return outside(binary)
+    return inside(binary, os.environ["CIFRELIA_ORCA_HOME"])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
