@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,10 @@ int main(int argc, char *argv[])
     // menu entry through it. The X11 window class comes from the
     // application name above, which the entry names as StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.cifrelia.Cifrelia"));
+
+    // Every text is Spanish: so the program tells assistive technology,
+    // whatever the user's locale, for a screen reader to pick its voice by.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 
     Form1 form;
     form.show();
