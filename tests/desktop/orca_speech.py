@@ -381,6 +381,8 @@ def outside(binary):
 
 
 def main():
+    # Stopped from outside (a time-out), it still stops what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     binary = os.environ.get("CIFRELIA_BINARY")
     if not binary:
         print("CIFRELIA_BINARY is not set", file=sys.stderr)
