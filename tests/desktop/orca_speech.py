@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the real screen reader says while a child plays with the mouse.
 
-Orca, in Spanish, on a private Xvfb under openbox, in a D-Bus session of its
+Orca, its messages in Spanish, on a private Xvfb under openbox, in a D-Bus session of its
 own (hence an accessibility bus of its own), speaks through a
 speech-dispatcher whose only output module writes each utterance into a file
 instead of sounding it. Orca's debug file is kept as a second record. The
@@ -32,7 +32,8 @@ from atspi_screenreader import ANSWER_1, PROBLEM_1, PROBLEM_2, start_xvfb  # noq
 SKIP = 77
 TIMEOUT = 60.0
 
-# Where the controls lie in the window, in pixels (x, y of a point inside).
+# Where the controls lie in the window: a point inside each, in pixels at
+# 96 dpi, from the window's design.
 PLAY = (293, 193)
 START_EXIT = (406, 193)
 PROBLEM = (348, 40)
@@ -51,8 +52,9 @@ AudioALSADevice "null"
 LogLevel 3
 """
 
-# One line to the record for each utterance, whole: no chunking at
-# punctuation, nothing stripped.
+# One line to the record for each utterance, whole: split only at "~",
+# which no text holds, not at punctuation; nothing stripped; UTF-8 in
+# every language Orca may ask for.
 RECORD_CONF = """\
 GenericExecuteSynth "printf '%s' \\'$DATA\\' >> {log} && echo >> {log}"
 GenericMaxChunkLength 100000
