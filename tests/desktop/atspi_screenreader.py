@@ -121,8 +121,9 @@ def application(pid):
 
 def run(binary):
     announce_screen_reader()
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    for name in ("WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+    for name in ("WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY",
+                 "LC_ALL", "LC_MESSAGES", "LANGUAGE"):
         env.pop(name, None)
     program = subprocess.Popen([binary], env=env)
     try:
@@ -133,10 +134,43 @@ def run(binary):
             program.wait()
 
 
+def application_locale(pid):
+    """The locale the program tells the accessibility bus it speaks in."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000,
+                                None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def call(name, path, interface, method, args, reply):
+        return bus.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
+                             Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+
+    for name in call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                     "ListNames", None, "(as)"):
+        if not name.startswith(":"):
+            continue
+        try:
+            owner = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")
+        except GLib.Error:
+            continue
+        if owner == pid:
+            # LC_MESSAGES, in AT-SPI's numbering of locale categories.
+            return call(name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Application",
+                        "GetLocale", GLib.Variant("(u)", (5,)), "(s)")
+    return None
+
+
 def read_screen(program):
     app = wait_until(lambda: application(program.pid))
     if not check(app is not None, "the program shows up on the accessibility bus"):
         return
+    locale = application_locale(program.pid)
+    check(locale == "es_ES", f"it says it speaks Spanish, whatever the user's locale: {locale}")
     window = wait_until(lambda: find(app, pyatspi.ROLE_FRAME, name="Cifrelia"))
     if not check(window is not None, "its window is a frame named Cifrelia"):
         return
