@@ -9,6 +9,7 @@
 #include "outline.h"
 #include "picturebox.h"
 #include "problemcatalogue.h"
+#include "startplace.h"
 #include "twips.h"
 #include "windowmover.h"
 #include "windowsystem.h"
@@ -42,7 +43,14 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     setFixedSize(Twips::toPixels(ClientWidth, m_twipsPerPixelX),
                  Twips::toPixels(ClientHeight, m_twipsPerPixelY));
-    move(Twips::toPixels(StartLeft, m_twipsPerPixelX), Twips::toPixels(StartTop, m_twipsPerPixelY));
+    // The designed place, unless that leaves part of the board off a small
+    // screen (or one scaled up) where a child could not reach it. On Wayland
+    // the compositor places the window whatever is asked here.
+    const QRect designed(QPoint(Twips::toPixels(StartLeft, m_twipsPerPixelX),
+                                Twips::toPixels(StartTop, m_twipsPerPixelY)),
+                         size());
+    const QScreen *screen = this->screen();
+    move(screen ? StartPlace::fitted(designed, screen->availableGeometry()) : designed.topLeft());
 
     m_windowMover = new WindowMover(this);
     createControls();
