@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run   builds Cifrelia and starts it
-# make test  builds it and runs the whole test suite
+# make run   builds Cifrelia alone and starts it: installs only what that needs
+# make test  builds it with its tests and runs the whole test suite
 # make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
 # make package-arm64  cross-builds the arm64 package in a Debian 12 chroot, tests it
 #               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
@@ -17,20 +17,27 @@ BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 ARM64_BUILD ?= build-arm64
 
-.PHONY: all deps configure build run test package package-arm64 sanitize bench debian-check clean
+.PHONY: all deps deps-run configure build run test package package-arm64 sanitize bench debian-check clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-run:
+	@scripts/install-deps --run
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone, without the tests, so that it needs none of the test
+# suite's X servers, desktops and checkers.
+run: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target cifrelia
 	$(BUILD)/src/app/cifrelia
 
 test: build
