@@ -17,7 +17,7 @@ BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 ARM64_BUILD ?= build-arm64
 
-.PHONY: all deps deps-run configure build run test package package-arm64 sanitize bench debian-check clean
+.PHONY: all deps deps-run configure build run test screenshots package package-arm64 sanitize bench debian-check clean
 
 all: build
 
@@ -42,6 +42,12 @@ run: deps-run
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The README's picture, from the program on an Xvfb of its own: made again
+# whenever the look changes.
+screenshots: build
+	CIFRELIA_BINARY=$(CURDIR)/$(BUILD)/src/app/cifrelia QT_QPA_PLATFORM=offscreen \
+	$(BUILD)/tests/desktop/cifrelia-screenshots data/screenshot.png
 
 # The package's members take the umask's modes, so it is set here; their
 # dates are the last commit's (packaging/sourcedate.cmake).
