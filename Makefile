@@ -70,7 +70,8 @@ package-arm64:
 # the test does not check: any file there fails. UndefinedBehaviorSanitizer
 # writes to standard error and ends the program at once, which fails the test.
 # On the desktops every allocation's whole stack is kept, through the system
-# libraries' frames too, which the suppressions of leaks in them name.
+# libraries' frames too, which the suppressions of leaks in them name; the
+# program runs several times slower so, and those tests run one at a time.
 SANITIZE_REPORTS = $(CURDIR)/$(SANITIZE_BUILD)/sanitizer-reports
 SANITIZE_DESKTOP = ^desktop[.](tst_session|tst_desktopstorm|tst_hostile|tst_waylandmove[.]kwin_wayland)$$
 sanitize: deps
@@ -83,7 +84,7 @@ sanitize: deps
 	status=0; \
 	ctest --test-dir $(SANITIZE_BUILD) -L "logic|widget" --output-on-failure -j $(JOBS) || status=1; \
 	ASAN_OPTIONS=$$ASAN_OPTIONS:fast_unwind_on_malloc=0 \
-	ctest --test-dir $(SANITIZE_BUILD) -R '$(SANITIZE_DESKTOP)' --output-on-failure -j $(JOBS) || status=1; \
+	ctest --test-dir $(SANITIZE_BUILD) -R '$(SANITIZE_DESKTOP)' --output-on-failure || status=1; \
 	if [ -n "$$(ls -A $(SANITIZE_REPORTS))" ]; then \
 		for report in $(SANITIZE_REPORTS)/*; do echo "== $$report"; cat "$$report"; done; \
 		echo "sanitize: $$(ls $(SANITIZE_REPORTS) | wc -l) sanitizer reports" >&2; status=1; \
