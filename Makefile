@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run   builds Cifrelia and starts it
-# make test  builds it and runs the whole test suite
+# make run   builds Cifrelia alone and starts it: installs only what that needs
+# make test  builds it with its tests and runs the whole test suite
+# make screenshots  takes the README's picture, data/screenshot.png, from the real program
 # make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
 # make package-arm64  cross-builds the arm64 package in a Debian 12 chroot, tests it
 #               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
@@ -17,24 +18,37 @@ BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 ARM64_BUILD ?= build-arm64
 
-.PHONY: all deps configure build run test package package-arm64 sanitize bench debian-check clean
+.PHONY: all deps deps-run configure build run test screenshots package package-arm64 sanitize bench debian-check clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-run:
+	@scripts/install-deps --run
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone, without the tests, so that it needs none of the test
+# suite's X servers, desktops and checkers.
+run: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target cifrelia
 	$(BUILD)/src/app/cifrelia
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The README's picture, from the program on an Xvfb of its own: made again
+# whenever the look changes.
+screenshots: build
+	CIFRELIA_BINARY=$(CURDIR)/$(BUILD)/src/app/cifrelia QT_QPA_PLATFORM=offscreen \
+	$(BUILD)/tests/desktop/cifrelia-screenshots data/screenshot.png
 
 # The package's members take the umask's modes, so it is set here; their
 # dates are the last commit's (packaging/sourcedate.cmake).
@@ -46,15 +60,36 @@ package-arm64:
 	@scripts/install-deps --arm64
 	JOBS=$(JOBS) scripts/package-arm64 $(ARM64_BUILD)
 
-# The logic, widget and storm tests under AddressSanitizer (leaks included)
-# and UndefinedBehaviorSanitizer: any finding fails.
+# The logic and widget tiers, and on real X servers and a Wayland
+# compositor the desktop tier's session, storm and hostile tests under
+# openbox and the move test under kwin_wayland, with the program and the
+# tests built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer.
+# AddressSanitizer's and LeakSanitizer's reports go to files in
+# $(SANITIZE_REPORTS), since a program a test has started may end in a way
+# the test does not check: any file there fails. UndefinedBehaviorSanitizer
+# writes to standard error and ends the program at once, which fails the test.
+# On the desktops every allocation's whole stack is kept, through the system
+# libraries' frames too, which the suppressions of leaks in them name; the
+# program runs several times slower so, and those tests run one at a time.
+SANITIZE_REPORTS = $(CURDIR)/$(SANITIZE_BUILD)/sanitizer-reports
+SANITIZE_DESKTOP = ^desktop[.](tst_session|tst_desktopstorm|tst_hostile|tst_waylandmove[.]kwin_wayland)$$
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIFRELIA_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$(CURDIR)/tests/asan.supp:log_path=$(SANITIZE_REPORTS)/asan \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	ctest --test-dir $(SANITIZE_BUILD) -L "logic|widget" --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0; \
+	status=0; \
+	ctest --test-dir $(SANITIZE_BUILD) -L "logic|widget" --output-on-failure -j $(JOBS) || status=1; \
+	ASAN_OPTIONS=$$ASAN_OPTIONS:fast_unwind_on_malloc=0 \
+	ctest --test-dir $(SANITIZE_BUILD) -R '$(SANITIZE_DESKTOP)' --output-on-failure || status=1; \
+	if [ -n "$$(ls -A $(SANITIZE_REPORTS))" ]; then \
+		for report in $(SANITIZE_REPORTS)/*; do echo "== $$report"; cat "$$report"; done; \
+		echo "sanitize: $$(ls $(SANITIZE_REPORTS) | wc -l) sanitizer reports" >&2; status=1; \
+	fi; \
+	exit $$status
 
 # Start-up, memory and drawing figures, each measured against its floor in
 # the same run. Reports only: no figure fails the build.

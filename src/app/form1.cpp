@@ -9,19 +9,42 @@
 #include "outline.h"
 #include "picturebox.h"
 #include "problemcatalogue.h"
+#include "startplace.h"
 #include "twips.h"
 #include "windowmover.h"
 #include "windowsystem.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace {
 
 // &H00808000&, the pads' back colour; it never shows under their pictures.
 const QColor Teal(0x00, 0x80, 0x80);
+
+// The toolkit draws a window into an image of the screen's pixel format,
+// and on a screen whose format it has none for, 8-bit colour among them,
+// nothing can be drawn at all. A board that shows nothing, yet takes clicks,
+// must not stay on the screen: say what the program needs, and end.
+void endOnUndrawableScreen(const QWidget *window)
+{
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    const int depth = window->screen() ? window->screen()->depth() : 0;
+    std::fprintf(stderr,
+                 "cifrelia: cannot draw on this screen (%d-bit colour): it needs a screen "
+                 "of 16-bit colour or more\n",
+                 depth);
+    std::fflush(stderr);
+    QCoreApplication::exit(1);
+}
 
 } // namespace
 
@@ -42,7 +65,14 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     setFixedSize(Twips::toPixels(ClientWidth, m_twipsPerPixelX),
                  Twips::toPixels(ClientHeight, m_twipsPerPixelY));
-    move(Twips::toPixels(StartLeft, m_twipsPerPixelX), Twips::toPixels(StartTop, m_twipsPerPixelY));
+    // The designed place, unless that leaves part of the board off a small
+    // screen (or one scaled up) where a child could not reach it. On Wayland
+    // the compositor places the window whatever is asked here.
+    const QRect designed(QPoint(Twips::toPixels(StartLeft, m_twipsPerPixelX),
+                                Twips::toPixels(StartTop, m_twipsPerPixelY)),
+                         size());
+    const QScreen *screen = this->screen();
+    move(screen ? StartPlace::fitted(designed, screen->availableGeometry()) : designed.topLeft());
 
     m_windowMover = new WindowMover(this);
     createControls();
@@ -232,6 +262,10 @@ void Form1::paintEvent(QPaintEvent *event)
         applyPictures();
 
     QPainter painter(this);
+    if (!painter.isActive()) {
+        endOnUndrawableScreen(this);
+        return;
+    }
     // Outside the silhouette the desktop must show, where the mask alone does not cut.
     painter.setClipRegion(OutlineRegion);
     // The board picture's transparent pixels show the window's black.

@@ -120,16 +120,19 @@ bool DesktopFixture::start(const Options &options)
     m_xvfb = std::make_unique<QProcess>();
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb->start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24")
-                       .arg(options.screenSize.width())
-                       .arg(options.screenSize.height()),
-                   QStringLiteral("-dpi"), QString::number(options.dpi),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("+extension"),
-                   QStringLiteral("Composite"), QStringLiteral("+extension"),
-                   QStringLiteral("XTEST"), QStringLiteral("+extension"), QStringLiteral("SHAPE"),
-                   QStringLiteral("-noreset")});
+                  QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("%1x%2x%3")
+                                  .arg(options.screenSize.width())
+                                  .arg(options.screenSize.height())
+                                  .arg(options.depth),
+                              QStringLiteral("-dpi"), QString::number(options.dpi),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                              QStringLiteral("+extension"), QStringLiteral("Composite"),
+                              QStringLiteral("+extension"), QStringLiteral("XTEST"),
+                              QStringLiteral("+extension"), QStringLiteral("SHAPE"),
+                              QStringLiteral("-noreset")} +
+                      options.serverArguments);
     if (!m_xvfb->waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
         return false;

@@ -34,6 +34,10 @@ public:
     {
         int dpi = 96;
         QSize screenSize = QSize(1280, 800);
+        // Bits per pixel of the screen, and more of Xvfb's options (such as
+        // -cc for the visual class).
+        int depth = 24;
+        QStringList serverArguments;
         WindowManager windowManager = WindowManager::Openbox;
     };
 

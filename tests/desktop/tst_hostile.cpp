@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program on machines that are not like the developer's: no Comic font,
-// unusual resolutions, the toolkit's high-DPI scaling switched off, and no
-// display at all.
+// unusual resolutions, the toolkit's high-DPI scaling switched off, screens
+// of few colours, and no display at all.
 #include "designgeometry.h"
 #include "desktopfixture.h"
 
@@ -62,6 +62,8 @@ private slots:
     void withoutAnyComicFont();
     void unusualResolutions_data();
     void unusualResolutions();
+    void fewColours_data();
+    void fewColours();
     void withoutADisplay();
 };
 
@@ -137,6 +139,37 @@ void tst_Hostile::unusualResolutions()
     QVERIFY2(DesktopFixture::whitePixels(screens.problem, problemBand) > 200,
              "no problem text after play");
     QCOMPARE(desktop.process()->state(), QProcess::Running);
+}
+
+void tst_Hostile::fewColours_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QStringList>("serverArguments");
+    QTest::newRow("8-bit colour") << 8 << QStringList();
+    QTest::newRow("8-bit true colour")
+        << 8 << QStringList{QStringLiteral("-cc"), QStringLiteral("4")};
+}
+
+// The toolkit cannot draw on these screens: the program says so and ends,
+// rather than leave an empty window that takes clicks.
+void tst_Hostile::fewColours()
+{
+    QFETCH(int, depth);
+    QFETCH(QStringList, serverArguments);
+    DesktopFixture desktop;
+    DesktopFixture::Options options;
+    options.depth = depth;
+    options.serverArguments = serverArguments;
+    QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
+    QProcess program;
+    program.setProcessEnvironment(desktop.environment());
+    program.start(qEnvironmentVariable("CIFRELIA_BINARY"), {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString message = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(message.contains(QLatin1String("cifrelia: cannot draw on this screen (8-bit colour)")),
+             qPrintable(message));
 }
 
 void tst_Hostile::withoutADisplay()
