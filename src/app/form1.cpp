@@ -235,16 +235,12 @@ void Form1::paintEvent(QPaintEvent *event)
         applyPictures();
 
     if (m_board.isNull()) {
-        // The outline in the screen's pixels, as the painter maps a clip.
-        const QRegion outline =
-            QTransform::fromScale(m_artworkRatio, m_artworkRatio).map(OutlineRegion);
         // Outside the silhouette the desktop must show where the mask alone
         // does not cut (a translucent window); the board picture's
         // see-through pixels inside it show the window's black.
-        m_board =
-            Artwork::cutToRegion(Artwork::pictureImage(Artwork::Picture::Board, m_twipsPerPixelX,
-                                                       m_twipsPerPixelY, m_artworkRatio),
-                                 outline, testAttribute(Qt::WA_TranslucentBackground));
+        m_board = Artwork::cutPicture(Artwork::Picture::Board, m_twipsPerPixelX, m_twipsPerPixelY,
+                                      m_artworkRatio, OutlineRegion,
+                                      testAttribute(Qt::WA_TranslucentBackground));
         // Drawn pixel for pixel in the screen's own pixels (below).
         m_board.setDevicePixelRatio(1.0);
     }

@@ -38,6 +38,12 @@ public:
     // it leaves exactly what the clipped, blended picture left.
     static QImage cutToRegion(const QImage &image, const QRegion &region, bool keepAlpha);
 
+    // The picture made for the screen as above and cut to the outline,
+    // given in the window's own (device-independent) pixels, as the painter
+    // would map it to the screen's.
+    static QImage cutPicture(Picture picture, double twipsPerPixelX, double twipsPerPixelY,
+                             qreal devicePixelRatio, const QRegion &outline, bool keepAlpha);
+
     // Pixel art enlarged by a factor: by a whole factor each pixel becomes a
     // block, with no new colours; otherwise each new pixel is the average of
     // the stored pixels its area covers, so only the pixels' edges soften.
