@@ -14,6 +14,11 @@
 // (VmHWM, what /usr/bin/time reports as maximum resident set size), read
 // once the window has settled after its first frame.
 //
+// Then Cifrelia and the window with text again at scales 2 and 3 (the
+// toolkit's QT_SCALE_FACTOR, as on a 4K screen or a projector at 200 % or
+// 300 %): peak memory, threads at the first frame, and, at every scale,
+// the instructions to the first frame under callgrind.
+//
 // Usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW START_PHASES
 #include "processes.h"
 #include "xserver.h"
@@ -22,6 +27,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -50,16 +56,31 @@ long highWaterKiB(pid_t pid)
 
 // A Qt program's environment on the bench's X server. The session bus, when
 // the bench was given one, comes with the bench's own environment.
-std::vector<std::string> environment(const XServer &server)
+std::vector<std::string> environment(const XServer &server, int scale)
 {
-    return {"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb",
-            "XDG_RUNTIME_DIR=" + Processes::workDir()};
+    std::vector<std::string> env{"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb",
+                                 "XDG_RUNTIME_DIR=" + Processes::workDir()};
+    if (scale != 1)
+        env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+    return env;
+}
+
+int threadCount(pid_t pid)
+{
+    int count = 0;
+    if (DIR *tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+        while (const dirent *entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
 }
 
 struct Run
 {
     double firstFrameMs = 0;
     double peakMiB = 0;
+    int threads = 0;
     std::map<std::string, std::int64_t> phases; // absolute times
     struct Picture
     {
@@ -71,16 +92,17 @@ struct Run
     std::int64_t frame = 0;
 };
 
-Run runOnce(XServer &server, const std::string &program)
+Run runOnce(XServer &server, const std::string &program, int scale = 1)
 {
     server.settle();
     int out = -1;
     Run run;
     run.started = now();
-    const pid_t pid = Processes::spawn({program}, environment(server), &out);
+    const pid_t pid = Processes::spawn({program}, environment(server, scale), &out);
     const std::optional<std::int64_t> frame = server.waitForFrame(pid);
     if (!frame)
         fail(program + " showed no frame");
+    run.threads = threadCount(pid);
     run.frame = *frame;
     run.firstFrameMs = double(*frame - run.started) / 1e6;
     while (now() < *frame + SettleNs)
@@ -113,14 +135,14 @@ Run runOnce(XServer &server, const std::string &program)
 // its counts as the toolkit's backing store returns from its first flush
 // to the window. Every Qt Widgets program shows its frames through it, so
 // the moment is the same for each, and nothing in the programs changes.
-double instructionsToFirstFrame(XServer &server, const std::string &program)
+double instructionsToFirstFrame(XServer &server, const std::string &program, int scale = 1)
 {
     server.settle();
     const std::string out = Processes::workDir() + "/callgrind.out";
     const pid_t pid =
         Processes::spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
                           "--dump-after=QBackingStore::flush*", program},
-                         environment(server));
+                         environment(server, scale));
     const std::int64_t deadline = now() + 120'000'000'000;
     std::optional<double> total;
     while (!total && now() < deadline) {
@@ -276,17 +298,83 @@ int main(int argc, char *argv[])
     }
     std::fflush(stdout);
 
+    // At scales 2 and 3: Cifrelia and the window with text, interleaved.
+    constexpr int Scales[] = {1, 2, 3};
+    const int scaledRounds = std::max(3, rounds / 3);
+    struct AtScale
+    {
+        double frameApp = 0, frameText = 0, memApp = 0, memText = 0;
+        int threadsApp = 0, threadsText = 0;
+        double instructionsApp = 0, instructionsText = 0;
+    };
+    AtScale at[3];
+    auto maxThreads = [](const std::vector<Run> &runs) {
+        int most = 0;
+        for (const Run &run : runs)
+            most = std::max(most, run.threads);
+        return most;
+    };
+    at[0].frameApp = frameApp;
+    at[0].frameText = frameText;
+    at[0].memApp = memApp;
+    at[0].memText = memText;
+    at[0].threadsApp = maxThreads(results[0]);
+    at[0].threadsText = maxThreads(results[2]);
+    for (int s = 1; s < 3; ++s) {
+        std::vector<Run> app, text;
+        for (int round = 0; round < scaledRounds; ++round) {
+            if (round % 2) {
+                text.push_back(runOnce(*server, programs[2], Scales[s]));
+                app.push_back(runOnce(*server, programs[0], Scales[s]));
+            } else {
+                app.push_back(runOnce(*server, programs[0], Scales[s]));
+                text.push_back(runOnce(*server, programs[2], Scales[s]));
+            }
+        }
+        auto med = [](const std::vector<Run> &runs, auto field) {
+            std::vector<double> values;
+            for (const Run &run : runs)
+                values.push_back(field(run));
+            return median(values);
+        };
+        at[s].frameApp = med(app, [](const Run &r) { return r.firstFrameMs; });
+        at[s].frameText = med(text, [](const Run &r) { return r.firstFrameMs; });
+        at[s].memApp = med(app, [](const Run &r) { return r.peakMiB; });
+        at[s].memText = med(text, [](const Run &r) { return r.peakMiB; });
+        at[s].threadsApp = maxThreads(app);
+        at[s].threadsText = maxThreads(text);
+    }
+
     // Machine-independent: the same counts on a slow school machine.
-    const double instructionsApp = instructionsToFirstFrame(*server, programs[0]);
-    const double instructionsText = instructionsToFirstFrame(*server, programs[2]);
+    for (int s = 0; s < 3; ++s) {
+        at[s].instructionsApp = instructionsToFirstFrame(*server, programs[0], Scales[s]);
+        at[s].instructionsText = instructionsToFirstFrame(*server, programs[2], Scales[s]);
+    }
+    const double instructionsApp = at[0].instructionsApp;
+    const double instructionsText = at[0].instructionsText;
     const double instructionsBare = instructionsToFirstFrame(*server, programs[1]);
     std::printf("\nInstructions from process start to the first frame (callgrind, all threads)\n");
     std::printf("                           cifrelia   window with text   ratio   goal     bare "
                 "window   ratio\n");
-    std::printf("  instructions           %7.1f M    %7.1f M         %5.2f   <= 1.1   %7.1f M    "
+    std::printf("  instructions           %7.1f M    %7.1f M         %5.2f   <= 1.08  %7.1f M    "
                 "%5.2f\n",
                 instructionsApp / 1e6, instructionsText / 1e6, instructionsApp / instructionsText,
                 instructionsBare / 1e6, instructionsApp / instructionsBare);
+
+    std::printf("\nAt each scale (QT_SCALE_FACTOR; times and memory medians of %d interleaved "
+                "runs at scales 2 and 3)\n",
+                scaledRounds);
+    std::printf("  scale  instructions: cifrelia  text window  ratio  goal    "
+                "peak memory: cifrelia  text window  ratio   threads: cifrelia  text window   "
+                "first frame: cifrelia  text window  ratio\n");
+    for (int s = 0; s < 3; ++s)
+        std::printf("  %5d  %20.1f M %10.1f M %6.2f  <= %.2f %19.1f MiB %8.1f MiB %6.2f %18d "
+                    "%12d %21.1f ms %8.1f ms %6.2f\n",
+                    Scales[s], at[s].instructionsApp / 1e6, at[s].instructionsText / 1e6,
+                    at[s].instructionsApp / at[s].instructionsText, s == 0 ? 1.08 : 1.15,
+                    at[s].memApp, at[s].memText, at[s].memApp / at[s].memText, at[s].threadsApp,
+                    at[s].threadsText, at[s].frameApp, at[s].frameText,
+                    at[s].frameApp / at[s].frameText);
     std::fflush(stdout);
     server.reset();
     Processes::end();

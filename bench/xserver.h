@@ -16,8 +16,9 @@ struct xcb_connection_t;
 class XServer
 {
 public:
-    static constexpr int Width = 1280;
-    static constexpr int Height = 800;
+    // Large enough for the window at scale 3 (2028 x 1260 at its place).
+    static constexpr int Width = 2560;
+    static constexpr int Height = 1600;
 
     XServer();
     ~XServer();

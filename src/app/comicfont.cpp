@@ -1,12 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comicfont.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QObject>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
 QString chosenFamily;
+// Only with the embedded regular face in use does the bold one count.
+bool embedded = false;
+bool boldRegistered = false;
+
+void registerBold()
+{
+    ComicFont::family();
+    if (embedded && !boldRegistered)
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/ComicNeue-Bold.otf"));
+    boldRegistered = embedded;
+}
+
+// Registers the bold face on the watched widget's first show, then leaves.
+class BoldOnShow : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Show comes before the widget's first paint, and before any
+        // measuring of its text, so no synthesized bold is ever made.
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            registerBold();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -20,15 +53,26 @@ void ComicFont::choose()
         chosenFamily = comicSans;
         return;
     }
-    QString family;
-    for (const char *file : {":/fonts/ComicNeue-Regular.otf", ":/fonts/ComicNeue-Bold.otf"}) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (family.isEmpty() && !families.isEmpty())
-            family = families.first();
-    }
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/ComicNeue-Regular.otf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    embedded = !families.isEmpty();
     // Without the embedded font (a broken build) the toolkit's default serves.
-    chosenFamily = family.isEmpty() ? QFont().family() : family;
+    chosenFamily = embedded ? families.first() : QFont().family();
+}
+
+void ComicFont::loadBoldWhenShown(QWidget *widget)
+{
+    if (widget->isVisible()) {
+        registerBold();
+        return;
+    }
+    widget->installEventFilter(new BoldOnShow(widget));
+}
+
+bool ComicFont::boldLoaded()
+{
+    return boldRegistered;
 }
 
 QString ComicFont::family()

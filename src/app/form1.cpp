@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTransform>
 
 #include <cstdio>
 
@@ -142,6 +143,7 @@ void Form1::createControls()
     Label9->hide();
 
     Label12 = makeLabel(Picture1, "Label12", QStringLiteral("F I N"), ComicFont::font(24, true));
+    ComicFont::loadBoldWhenShown(Label12);
     placeTwips(Label12, 3240, 640, 2895, 675);
     Label12->hide();
 
@@ -221,8 +223,9 @@ void Form1::applyArtwork()
 void Form1::applyPictures()
 {
     m_artworkRatio = devicePixelRatioF();
-    m_board = Artwork::picture(Artwork::Picture::Board, m_twipsPerPixelX, m_twipsPerPixelY,
-                               m_artworkRatio);
+    // Made when it is first painted, once the outline is known; the one
+    // made for the screen before is freed now.
+    m_board = QImage();
     if (Picture1->isVisible() || Picture2->isVisible()) {
         applyBoxPictures();
         return;
@@ -261,16 +264,34 @@ void Form1::paintEvent(QPaintEvent *event)
     if (devicePixelRatioF() != m_artworkRatio)
         applyPictures();
 
+    if (m_board.isNull()) {
+        // Outside the silhouette the desktop must show where the mask alone
+        // does not cut (a translucent window); the board picture's
+        // see-through pixels inside it show the window's black.
+        m_board = Artwork::cutPicture(Artwork::Picture::Board, m_twipsPerPixelX, m_twipsPerPixelY,
+                                      m_artworkRatio, OutlineRegion,
+                                      testAttribute(Qt::WA_TranslucentBackground));
+        // Drawn pixel for pixel in the screen's own pixels (below).
+        m_board.setDevicePixelRatio(1.0);
+    }
+
+    // Already cut and opaque where it shows: a copy of pixels, one area at a
+    // time so that each is a plain rectangle to copy into, in the screen's
+    // own pixels, so that no scaling is left for the painter to do.
     QPainter painter(this);
     if (!painter.isActive()) {
         endOnUndrawableScreen(this);
         return;
     }
-    // Outside the silhouette the desktop must show, where the mask alone does not cut.
-    painter.setClipRegion(OutlineRegion);
-    // The board picture's transparent pixels show the window's black.
-    painter.fillRect(event->rect(), Qt::black);
-    painter.drawPixmap(0, 0, m_board);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QTransform screenPixels =
+        QTransform::fromScale(1.0 / m_artworkRatio, 1.0 / m_artworkRatio);
+    for (const QRect &area : event->region()) {
+        painter.resetTransform();
+        painter.setClipRect(area);
+        painter.setWorldTransform(screenPixels);
+        painter.drawImage(0, 0, m_board);
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)

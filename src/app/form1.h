@@ -94,9 +94,11 @@ private:
     // This program's own state.
     double m_twipsPerPixelX = 15.0;
     double m_twipsPerPixelY = 15.0;
-    // The board picture as drawn behind everything, and the device pixel
-    // ratio it and the two picture boxes' pictures were made for.
-    QPixmap m_board;
+    // The board picture as drawn behind everything, already cut to the
+    // outline and made at the screen's resolution: painting it is a copy.
+    // Made at the first paint for each device pixel ratio, which it and the
+    // two picture boxes' pictures were made for; a new one replaces it.
+    QImage m_board;
     qreal m_artworkRatio = 0.0;
     // The pad and the toolbar are hidden on the start screen: their
     // pictures are made when they first show, not before the first frame.

@@ -92,14 +92,17 @@ void PictureBox::setTwipsPerPixel(double x, double y)
 
 void PictureBox::paintBackground(QPainter &painter, const QRect &area) const
 {
-    painter.fillRect(area, m_backColor);
+    // An opaque picture that covers the area hides the back colour: no fill.
+    const bool covered =
+        !m_picture.isNull() && !m_picture.hasAlphaChannel() &&
+        QRectF(QPointF(0, 0), m_picture.deviceIndependentSize()).contains(QRectF(area));
+    if (!covered)
+        painter.fillRect(area, m_backColor);
     if (m_picture.isNull())
         return;
-    // A picture made for the screen's density has finer pixels than the
-    // box's own: the part to show is counted in the picture's pixels.
-    const qreal ratio = m_picture.devicePixelRatio();
-    painter.drawPixmap(QRectF(area), m_picture,
-                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    // The picture is made at the screen's resolution, and drawn at the box's
+    // corner it is a copy of its pixels.
+    painter.drawPixmap(QPointF(0, 0), m_picture);
 }
 
 QImage PictureBox::renderBackground() const

@@ -5,6 +5,7 @@
 #include "artwork.h"
 #include "formdriver.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -27,6 +28,7 @@ private slots:
     void pointers();
     void windowIcon();
     void boardBehindEverything();
+    void boxPicturesAtTheScreensResolution();
     void quizScreenPictures();
 };
 
@@ -75,24 +77,55 @@ void tst_ArtworkWiring::windowIcon()
 
 void tst_ArtworkWiring::boardBehindEverything()
 {
-    // Unscaled at the top-left corner; where the board's picture is
-    // see-through, the window is black.
+    // At the top-left corner, at the screen's own resolution; inside the
+    // outline exactly what the board's picture drawn through the outline
+    // over black leaves, so where it is see-through the window is black.
     FormDriver driver;
     for (const char *name : {"Label1", "Label3", "Label4", "Label5"})
         driver.control(name)->hide();
+    const qreal ratio = driver.form.devicePixelRatioF();
     const QImage shown = plain(driver.form.grab().toImage());
-    const QImage board = plain(Artwork::image(Artwork::Picture::Board));
+    QCOMPARE(shown.size(), driver.form.size() * ratio);
     const QRegion outline =
         driver.form.mask().isEmpty() ? QRegion(driver.form.rect()) : driver.form.mask();
+
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(0);
+    expected.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&expected);
+        painter.setClipRegion(outline);
+        painter.fillRect(driver.form.rect(), Qt::black);
+        painter.drawImage(0, 0, Artwork::pictureImage(Artwork::Picture::Board, 15.0, 15.0, ratio));
+    }
+    expected = plain(expected);
+    int inside = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
-            if (!outline.contains(QPoint(x, y)))
+            if (qAlpha(expected.pixel(x, y)) == 0)
                 continue;
-            const QRgb expected =
-                qAlpha(board.pixel(x, y)) == 0 ? qRgb(0, 0, 0) : board.pixel(x, y);
-            if (shown.pixel(x, y) != expected)
+            ++inside;
+            if (shown.pixel(x, y) != expected.pixel(x, y))
                 QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
         }
+    QVERIFY(inside > shown.width() * shown.height() / 2);
+}
+
+void tst_ArtworkWiring::boxPicturesAtTheScreensResolution()
+{
+    // Made for the screen's density, so that painting them scales nothing.
+    FormDriver driver;
+    driver.play();
+    const qreal ratio = driver.form.devicePixelRatioF();
+    auto *toolbar = driver.control<PictureBox>("Picture2");
+    const QImage strip = plain(Artwork::pictureImage(Artwork::Picture::Toolbar, 15.0, 15.0, ratio))
+                             .copy(QRect(QPoint(0, 0), toolbar->size() * ratio));
+    QCOMPARE(plain(toolbar->image()), strip);
+    const QImage pad = plain(driver.control<PictureBox>("Picture1")->image());
+    QCOMPARE(pad.size(), driver.control<PictureBox>("Picture1")->size() * ratio);
+    for (int y = 0; y < pad.height(); y += 7)
+        for (int x = 0; x < pad.width(); x += 7)
+            QCOMPARE(pad.pixel(x, y), BoardColour);
 }
 
 void tst_ArtworkWiring::quizScreenPictures()

@@ -21,6 +21,7 @@ private slots:
     void stacking_data();
     void stacking();
     void fontIsComic();
+    void endBannerInTheBoldFace();
     void fontHasEveryCharacter();
     void textsFitTheirLabels_data();
     void textsFitTheirLabels();
@@ -132,6 +133,27 @@ void tst_Layout::fontIsComic()
              qPrintable(resolved.family()));
     QVERIFY(QFontInfo(d.control("Label12")->font()).bold());
     QVERIFY(d.control("Label3")->font().underline());
+}
+
+void tst_Layout::endBannerInTheBoldFace()
+{
+    // The start screen shows no bold text: the embedded bold face is
+    // registered as the end banner shows, and the banner is drawn in it.
+    FormDriver d;
+    const bool embedded = ComicFont::family() == QLatin1String("Comic Neue");
+    QVERIFY(!ComicFont::boldLoaded());
+    d.play();
+    d.answerToTheEnd();
+    QVERIFY(d.control("Label12")->isVisible());
+    QCOMPARE(ComicFont::boldLoaded(), embedded);
+    const QFont font = d.control("Label12")->font();
+    QCOMPARE(QFontInfo(font).styleName(), QStringLiteral("Bold"));
+    if (embedded) {
+        // The very face the program carries: its own naming table.
+        const QRawFont face(QStringLiteral(":/fonts/ComicNeue-Bold.otf"), 24);
+        QVERIFY(face.isValid());
+        QCOMPARE(QRawFont::fromFont(font).fontTable("name"), face.fontTable("name"));
+    }
 }
 
 void tst_Layout::fontHasEveryCharacter()
