@@ -3,6 +3,7 @@
 // every text of the quiz fits its label in the font actually used.
 #include "comicfont.h"
 #include "designgeometry.h"
+#include "designlook.h"
 #include "formdriver.h"
 #include "problemcatalogue.h"
 
@@ -50,25 +51,27 @@ void tst_Layout::controls_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("text");
 
-    auto row = [](const char *name, bool visible, bool enabled, const QString &text) {
+    auto row = [](const char *name, bool visible, bool enabled) {
         const DesignGeometry::Control &design = DesignGeometry::control(name);
+        const bool isLabel = name[0] == 'L';
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(design.container)
-                            << DesignGeometry::inContainer(name) << visible << enabled << text;
+                            << DesignGeometry::inContainer(name) << visible << enabled
+                            << (isLabel ? DesignLook::text(name) : QString());
     };
-    row("Picture2", false, true, {});
-    row("Label2", true, true, {});
-    row("Label7", true, false, {});
-    row("Label10", true, true, {});
-    row("Label11", true, true, {});
-    row("Picture1", false, true, {});
-    row("Label12", false, true, QStringLiteral("F I N"));
-    row("Label9", false, true, {});
-    row("Label8", false, true, QStringLiteral("1"));
-    row("Label5", true, true, QStringLiteral(" Salir "));
-    row("Label4", true, true, QStringLiteral(" Jugar "));
-    row("Label3", true, true, QStringLiteral("¡Piensa y calcula!"));
-    row("Label1", true, true, QStringLiteral(" Cifrelia "));
-    row("Label6", false, true, ProblemCatalogue::ProblemText(QStringLiteral("1")).value());
+    row("Picture2", false, true);
+    row("Label2", true, true);
+    row("Label7", true, false);
+    row("Label10", true, true);
+    row("Label11", true, true);
+    row("Picture1", false, true);
+    row("Label12", false, true);
+    row("Label9", false, true);
+    row("Label8", false, true);
+    row("Label5", true, true);
+    row("Label4", true, true);
+    row("Label3", true, true);
+    row("Label1", true, true);
+    row("Label6", false, true);
 }
 
 void tst_Layout::controls()
@@ -87,8 +90,13 @@ void tst_Layout::controls()
     QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
     QCOMPARE(control->isEnabledTo(control->parentWidget()), enabled);
     if (auto *label = qobject_cast<Label *>(control)) {
+        // The problem text starts with the first problem, whatever it says.
+        if (name == QLatin1String("Label6"))
+            text = ProblemCatalogue::ProblemText(DesignLook::text("Label8")).value();
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            QCOMPARE(label->palette().color(group, QPalette::WindowText).rgb(),
+                     DesignLook::TextColour);
         QCOMPARE(label->autoFillBackground(), false);
         const Qt::Alignment horizontal =
             name == QLatin1String("Label8") ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -108,8 +116,8 @@ void tst_Layout::stacking_data()
         << toolbar + QPoint(50, 20) << QStringLiteral("Picture2");
     QTest::newRow("eraser") << toolbar + QPoint(140, 25) << QStringLiteral("Label2");
     QTest::newRow("below the toolbar") << toolbar + QPoint(140, 27) << QStringLiteral("Form1");
-    QTest::newRow("pad") << QPoint(300, 200) << QStringLiteral("Picture1");
-    QTest::newRow("problem text") << QPoint(300, 50) << QStringLiteral("Label6");
+    QTest::newRow("pad") << DesignGeometry::centre("Picture1") << QStringLiteral("Picture1");
+    QTest::newRow("problem text") << DesignGeometry::centre("Label6") << QStringLiteral("Label6");
 }
 
 void tst_Layout::stacking()

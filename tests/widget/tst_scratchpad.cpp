@@ -3,6 +3,7 @@
 // presses, moves and releases; what was drawn is read back from the pad's own
 // image and from what the window shows.
 #include "designgeometry.h"
+#include "designlook.h"
 #include "formdriver.h"
 
 #include <QBackingStore>
@@ -15,7 +16,7 @@ namespace {
 // The chalk's colour, and how far from a stroke's centre line the centre of
 // a pixel that it touches may lie: half the pen, and a pixel more for the
 // antialiased edge.
-const QRgb Chalk = qRgb(255, 255, 255);
+const QRgb Chalk = DesignLook::ChalkColour;
 constexpr qreal HalfPen = Form1::PenWidth / 2.0;
 constexpr qreal Reach = HalfPen + 1.0;
 
