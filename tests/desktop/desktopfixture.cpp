@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktopfixture.h"
 
+#include "designlook.h"
+#include "pixelcolours.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -96,16 +99,31 @@ bool DesktopFixture::waitUntil(const std::function<bool()> &condition, int timeo
     }
 }
 
-int DesktopFixture::whitePixels(const QImage &image, const QRect &area)
+int DesktopFixture::colourPixels(const QImage &image, const QRect &area, QRgb colour)
 {
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            count += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
-        }
-    return count;
+    return PixelColours::count(image, colour, area);
+}
+
+int DesktopFixture::textPixels(const QImage &image, const QRect &area)
+{
+    return colourPixels(image, area, DesignLook::TextColour);
+}
+
+int DesktopFixture::chalkPixels(const QImage &image, const QRect &area)
+{
+    return colourPixels(image, area, DesignLook::ChalkColour);
+}
+
+QString DesktopFixture::chalkFound(const QImage &image, const QRect &area, const QString &areaName)
+{
+    return PixelColours::found(image, DesignLook::ChalkColour, QStringLiteral("chalk"), areaName,
+                               area);
+}
+
+QString DesktopFixture::textFound(const QImage &image, const QRect &area, const QString &areaName)
+{
+    return PixelColours::found(image, DesignLook::TextColour, QStringLiteral("text"), areaName,
+                               area);
 }
 
 bool DesktopFixture::start(const Options &options)

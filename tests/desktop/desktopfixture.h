@@ -98,8 +98,15 @@ public:
     // The window's bounding shape (X Shape extension), in window coordinates.
     QList<QRect> shapeRectangles() const;
 
-    // How many pixels of an area are white, as text and chalk are drawn.
-    static int whitePixels(const QImage &image, const QRect &area);
+    // How many pixels of an area are near a colour, and near the design's
+    // colours of the texts and the chalk.
+    static int colourPixels(const QImage &image, const QRect &area, QRgb colour);
+    static int textPixels(const QImage &image, const QRect &area);
+    static int chalkPixels(const QImage &image, const QRect &area);
+    // What a failure says of an area, named as it is: how many pixels of
+    // the chalk or the text colour it holds, and its commonest colours.
+    static QString chalkFound(const QImage &image, const QRect &area, const QString &areaName);
+    static QString textFound(const QImage &image, const QRect &area, const QString &areaName);
 
     // Asks a process to end, kills it if it will not, and lets it go.
     static void stopProcess(std::unique_ptr<QProcess> &process);

@@ -94,13 +94,13 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // And the window takes its next click as ever: play.
     const QRect after = desktop.windowGeometry();
-    QVERIFY(DesktopFixture::whitePixels(desktop.captureWindow(), PlayLabel) > 30);
+    QVERIFY(DesktopFixture::textPixels(desktop.captureWindow(), PlayLabel) > 30);
     desktop.click(after.topLeft() + PlayLabel.center());
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
                      const QImage shown = desktop.captureWindow();
-                     return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
-                            DesktopFixture::whitePixels(shown, ProblemText) > 200;
+                     return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
+                            DesktopFixture::textPixels(shown, ProblemText) > 200;
                  },
                  5000),
              "the click did not play");
@@ -140,7 +140,7 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     if (quizScreen) {
         desktop.click(before.topLeft() + PlayLabel.center());
         QVERIFY(DesktopFixture::waitUntil(
-            [&] { return DesktopFixture::whitePixels(desktop.captureWindow(), ProblemText) > 200; },
+            [&] { return DesktopFixture::textPixels(desktop.captureWindow(), ProblemText) > 200; },
             5000));
     }
     // Away from the control, so that letting go there clicks nothing.

@@ -5,6 +5,7 @@
 #include "designgeometry.h"
 #include "designlook.h"
 #include "formdriver.h"
+#include "pixelcolours.h"
 #include "problemcatalogue.h"
 
 #include <QFontInfo>
@@ -86,17 +87,33 @@ void tst_Layout::controls()
     FormDriver d;
     QWidget *control = d.control<QWidget>(qPrintable(name));
     QCOMPARE(control->parentWidget()->objectName(), container);
-    QCOMPARE(control->geometry(), geometry);
+    QVERIFY2(
+        control->geometry() == geometry,
+        qPrintable(
+            QStringLiteral("%1 stands at %2; the design's is %3")
+                .arg(name, DesignGeometry::describe(DesignGeometry::twipsOf(control->geometry())),
+                     DesignGeometry::describe(DesignGeometry::control(qPrintable(name)).twips))));
     QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
     QCOMPARE(control->isEnabledTo(control->parentWidget()), enabled);
+    if (name == QLatin1String("Picture1")) {
+        const QRgb chalk = static_cast<PictureBox *>(control)->foreColor().rgb();
+        QVERIFY2(chalk == DesignLook::ChalkColour,
+                 qPrintable(QStringLiteral("the pad draws in %1, not the chalk colour %2")
+                                .arg(PixelColours::name(chalk),
+                                     PixelColours::name(DesignLook::ChalkColour))));
+    }
     if (auto *label = qobject_cast<Label *>(control)) {
         // The problem text starts with the first problem, whatever it says.
         if (name == QLatin1String("Label6"))
             text = ProblemCatalogue::ProblemText(DesignLook::text("Label8")).value();
         QCOMPARE(label->text(), text);
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            QCOMPARE(label->palette().color(group, QPalette::WindowText).rgb(),
-                     DesignLook::TextColour);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QRgb colour = label->palette().color(group, QPalette::WindowText).rgb();
+            QVERIFY2(colour == DesignLook::TextColour,
+                     qPrintable(QStringLiteral("%1's text is %2, not the text colour %3")
+                                    .arg(name, PixelColours::name(colour),
+                                         PixelColours::name(DesignLook::TextColour))));
+        }
         QCOMPARE(label->autoFillBackground(), false);
         const Qt::Alignment horizontal =
             name == QLatin1String("Label8") ? Qt::AlignLeft : Qt::AlignHCenter;

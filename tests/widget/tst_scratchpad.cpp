@@ -5,6 +5,7 @@
 #include "designgeometry.h"
 #include "designlook.h"
 #include "formdriver.h"
+#include "pixelcolours.h"
 
 #include <QBackingStore>
 #include <QPaintEvent>
@@ -106,10 +107,12 @@ QLineF inside(const QLineF &segment, const QRectF &area)
 }
 
 // Points along the segments, a quarter of a pixel apart, inside the area,
-// whose pixel is not chalk.
-int gapsAlong(const QImage &image, const QList<QLineF> &segments, const QRectF &area)
+// whose pixel is not the chalk colour: empty when there are none, otherwise
+// how many, and the colours found there instead.
+QString chalkMissingAlong(const QImage &image, const QList<QLineF> &segments, const QRectF &area)
 {
-    int gaps = 0;
+    int points = 0;
+    QList<QRgb> missing;
     for (const QLineF &segment : segments) {
         const QLineF part = inside(segment, area);
         if (part.isNull())
@@ -117,12 +120,27 @@ int gapsAlong(const QImage &image, const QList<QLineF> &segments, const QRectF &
         const int samples = std::max(1, int(std::ceil(part.length() * 4)));
         for (int i = 0; i <= samples; ++i) {
             const QPoint pixel = devicePixel(image, part.pointAt(qreal(i) / samples));
-            if (image.rect().contains(pixel) && image.pixel(pixel) != Chalk)
-                ++gaps;
+            if (!image.rect().contains(pixel))
+                continue;
+            ++points;
+            if (image.pixel(pixel) != Chalk)
+                missing.append(image.pixel(pixel));
         }
     }
-    return gaps;
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("%1 of %2 points along the stroke are not the chalk colour %3 "
+                          "(commonest colours there: %4)")
+        .arg(missing.size())
+        .arg(points)
+        .arg(PixelColours::name(Chalk), PixelColours::commonest(missing));
 }
+
+#define VERIFY_CHALK_ALONG(image, segments, area)                                                  \
+    do {                                                                                           \
+        const QString missing = chalkMissingAlong(image, segments, area);                          \
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));                                          \
+    } while (false)
 
 // Pixels that differ between two images of the same size, where a pixel
 // centre lies farther than Reach from every segment. With no segments,
@@ -299,7 +317,7 @@ void tst_ScratchPad::leftDragLeavesChalkAlongItsPath()
 
     const QImage image = p.image();
     const QList<QLineF> segments = segmentsOf(path);
-    QCOMPARE(gapsAlong(image, segments, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(image, segments, p.pad->rect());
     QCOMPARE(changesAwayFrom(image, p.blank, segments), 0);
 
     // Only what was repainted reached the window: it must show the whole
@@ -423,7 +441,7 @@ void tst_ScratchPad::releaseOfAnotherButtonRestartsAtTheCorner()
     // the last move draws from there and not from where the pointer was.
     const QList<QLineF> segments{segmentsOf({a, b}).first(), segmentsOf({{0, 0}, d}).first()};
     const QImage image = p.image();
-    QCOMPARE(gapsAlong(image, segments, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(image, segments, p.pad->rect());
     QCOMPARE(changesAwayFrom(image, p.blank, segments), 0);
 }
 
@@ -455,7 +473,7 @@ void tst_ScratchPad::coordinatesOutsideThePadAreNotClamped()
     p.draw(path);
 
     const QImage image = p.image();
-    QCOMPARE(gapsAlong(image, drawn, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(image, drawn, p.pad->rect());
     QCOMPARE(changesAwayFrom(image, p.blank, drawn), 0);
 
     // Nothing outside the pad changed on the window.
@@ -493,7 +511,7 @@ void tst_ScratchPad::eraserWipesThePad()
 
     // The pad draws again after a wipe.
     p.draw({{50, 50}, {90, 70}});
-    QCOMPARE(gapsAlong(p.image(), segmentsOf({{50, 50}, {90, 70}}), p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(p.image(), segmentsOf({{50, 50}, {90, 70}}), p.pad->rect());
 }
 
 void tst_ScratchPad::strokesSurvive_data()
@@ -539,6 +557,8 @@ void tst_ScratchPad::imageFollowsTheScreenDensity()
     const qreal ratio = p.pad->devicePixelRatioF();
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.size(), p.pad->size() * ratio);
+    // The chalk's colour first: a stroke of another colour has no width.
+    VERIFY_CHALK_ALONG(image, segmentsOf({{10, 30}, {200, 30}}), p.pad->rect());
     // A level stroke is the chalk's designed width in whole chalk pixels,
     // with no half-lit rows beside it.
     int chalkRows = 0;
@@ -590,7 +610,7 @@ void tst_ScratchPad::quizClearsLocksAndFreesThePad()
 
     // Problem 2 draws again.
     p.draw(path);
-    QCOMPARE(gapsAlong(p.image(), segments, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(p.image(), segments, p.pad->rect());
 
     // At the end the pad draws, but the eraser is gone: its spot is toolbar.
     p.d.answerToTheEnd();
@@ -599,7 +619,7 @@ void tst_ScratchPad::quizClearsLocksAndFreesThePad()
     const QList<QPointF> below{{100, 150}, {300, 220}};
     p.draw(below);
     const QImage drawn = p.image();
-    QCOMPARE(gapsAlong(drawn, segmentsOf(below), p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(drawn, segmentsOf(below), p.pad->rect());
     QVERIFY(!p.d.control("Label2")->isVisible());
     p.d.click(p.d.centreOf("Label2"));
     QCOMPARE(p.image(), drawn);
@@ -653,7 +673,10 @@ void tst_ScratchPad::toolbarHidesStrokesBeneathIt()
 
     // The stroke is in the pad's image, under the toolbar too...
     const QImage image = p.image();
-    QCOMPARE(image.pixel(devicePixel(image, inside + QPointF(0.5, 0.5))), Chalk);
+    const QRgb under = image.pixel(devicePixel(image, inside + QPointF(0.5, 0.5)));
+    QVERIFY2(under == Chalk,
+             qPrintable(QStringLiteral("the pad under the toolbar is %1, not the chalk colour %2")
+                            .arg(PixelColours::name(under), PixelColours::name(Chalk))));
     // ...and the window shows the toolbar there as before.
     const QImage shown = p.screen();
     const qreal ratio = image.devicePixelRatio();
