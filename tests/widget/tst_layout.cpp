@@ -23,6 +23,8 @@ private slots:
     void stacking_data();
     void stacking();
     void fontIsComic();
+    void fonts_data();
+    void fonts();
     void fontHasEveryCharacter();
     void textsFitTheirLabels_data();
     void textsFitTheirLabels();
@@ -157,6 +159,52 @@ void tst_Layout::fontIsComic()
              qPrintable(resolved.family()));
     QVERIFY(QFontInfo(d.control("Label12")->font()).bold());
     QVERIFY(d.control("Label3")->font().underline());
+}
+
+void tst_Layout::fonts_data()
+{
+    QTest::addColumn<QString>("label");
+    for (const DesignLook::Caption &caption : DesignLook::Captions)
+        QTest::newRow(caption.name) << QString::fromLatin1(caption.name);
+}
+
+// Each label's font as designed: family, size, weight and underline, and the
+// em's height in pixels that the size gives at the design resolution.
+void tst_Layout::fonts()
+{
+    QFETCH(QString, label);
+    const DesignLook::Caption &design = DesignLook::caption(qPrintable(label));
+    FormDriver d;
+    const QFont font = d.control(qPrintable(label))->font();
+    if (design.pointSize == 0) {
+        // The counter is never shown: it keeps the window's own font.
+        QCOMPARE(font, d.form.font());
+        return;
+    }
+    const QString family = QFontInfo(font).family();
+    QVERIFY2(family == QLatin1String(DesignLook::FontFamily) ||
+                 family == QLatin1String(DesignLook::FallbackFontFamily),
+             qPrintable(QStringLiteral("%1 is set in %2, not %3 or %4")
+                            .arg(label, family, QLatin1String(DesignLook::FontFamily),
+                                 QLatin1String(DesignLook::FallbackFontFamily))));
+    // The screen is at 96 dpi, as the design: its pixel sizes are the design's.
+    QCOMPARE(d.form.logicalDpiY(), 96);
+    const int em = QFontInfo(font).pixelSize();
+    QVERIFY2(font.pointSizeF() == design.pointSize && em == DesignLook::emPixels(design.pointSize),
+             qPrintable(QStringLiteral("%1 is %2 pt (an em of %3 px at 96 dpi); the design's "
+                                       "%1 is %4 pt (%5 px)")
+                            .arg(label)
+                            .arg(font.pointSizeF())
+                            .arg(em)
+                            .arg(design.pointSize)
+                            .arg(DesignLook::emPixels(design.pointSize))));
+    QVERIFY2(
+        font.bold() == design.bold && QFontInfo(font).bold() == design.bold,
+        qPrintable(
+            QStringLiteral("%1 is %2bold").arg(label, QLatin1String(font.bold() ? "" : "not "))));
+    QVERIFY2(font.underline() == design.underline,
+             qPrintable(QStringLiteral("%1 is %2underlined")
+                            .arg(label, QLatin1String(font.underline() ? "" : "not "))));
 }
 
 void tst_Layout::fontHasEveryCharacter()
