@@ -37,11 +37,12 @@ void tst_Layout::window()
     QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
     QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
-    const QSize designedSize = DesignGeometry::window().size();
-    const QPoint designedStartPosition = DesignGeometry::window().topLeft();
-    QCOMPARE(d.form.size(), designedSize);
+    const QRect shown(d.form.pos(), d.form.size());
+    QVERIFY2(shown == DesignGeometry::window(),
+             qPrintable(QStringLiteral("the window first shows at %1; the design's is %2")
+                            .arg(DesignGeometry::describe(DesignGeometry::twipsOf(shown)),
+                                 DesignGeometry::describe(DesignGeometry::WindowTwips))));
     QCOMPARE(d.form.minimumSize(), d.form.maximumSize());
-    QCOMPARE(d.form.pos(), designedStartPosition);
     QCOMPARE(d.form.windowState(), Qt::WindowNoState);
 }
 
@@ -237,8 +238,10 @@ void tst_Layout::textsFitTheirLabels_data()
         QTest::newRow(qPrintable(QStringLiteral("answer ") + key))
             << QStringLiteral("Label9") << QString::fromUtf16(row.answer) << 2;
     }
-    for (const char *name : {"Label1", "Label3", "Label4", "Label5", "Label12"})
-        QTest::newRow(name) << QString::fromLatin1(name) << QString() << 1;
+    // Every caption that the window is created with, on one line.
+    for (const DesignLook::Caption &caption : DesignLook::Captions)
+        if (caption.text[0] != u'\0')
+            QTest::newRow(caption.name) << QString::fromLatin1(caption.name) << QString() << 1;
 }
 
 void tst_Layout::textsFitTheirLabels()
@@ -257,12 +260,29 @@ void tst_Layout::textsFitTheirLabels()
     const QRect needed =
         metrics.boundingRect(QRect(0, 0, control->width(), 10000),
                              Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text);
-    QVERIFY2(needed.width() <= control->width(), qPrintable(QString::number(needed.width())));
+    const auto twips = [](int pixels) { return pixels * DesignGeometry::TwipsPerPixel; };
+    QVERIFY2(needed.width() <= control->width(),
+             qPrintable(QStringLiteral("the text needs %1 twips (%2 px) of %3's width, which is "
+                                       "%4 twips (%5 px)")
+                            .arg(twips(needed.width()))
+                            .arg(needed.width())
+                            .arg(label)
+                            .arg(twips(control->width()))
+                            .arg(control->width())));
     QVERIFY2(needed.height() <= control->height(),
-             qPrintable(
-                 QStringLiteral("needs %1 px of %2").arg(needed.height()).arg(control->height())));
+             qPrintable(QStringLiteral("the text needs %1 twips (%2 px) of %3's height, which is "
+                                       "%4 twips (%5 px)")
+                            .arg(twips(needed.height()))
+                            .arg(needed.height())
+                            .arg(label)
+                            .arg(twips(control->height()))
+                            .arg(control->height())));
     const int linesNeeded = (needed.height() + metrics.leading()) / metrics.lineSpacing();
-    QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("%1 lines").arg(linesNeeded)));
+    QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("the text needs %1 lines of %2, "
+                                                             "which holds %3")
+                                                  .arg(linesNeeded)
+                                                  .arg(label)
+                                                  .arg(lines)));
 }
 
 void tst_Layout::labelsShowPlainText()
