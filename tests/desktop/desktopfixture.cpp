@@ -67,36 +67,9 @@ bool DesktopFixture::windowManagerFromEnvironment(WindowManager *windowManager)
     return false;
 }
 
-void DesktopFixture::stopProcess(std::unique_ptr<QProcess> &process)
-{
-    if (!process)
-        return;
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
-    }
-    process.reset();
-}
-
 DesktopFixture::~DesktopFixture()
 {
     stop();
-}
-
-bool DesktopFixture::waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (true) {
-        if (condition())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
 }
 
 int DesktopFixture::colourPixels(const QImage &image, const QRect &area, QRgb colour)
@@ -454,46 +427,6 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
         pending = next;
     }
     return 0;
-}
-
-std::unique_ptr<QProcess> DesktopFixture::startProgram(QString program, QProcessEnvironment env,
-                                                       const QStringList &extraEnvironment,
-                                                       QString *error)
-{
-    if (program.isEmpty())
-        program = qEnvironmentVariable("CIFRELIA_BINARY");
-    if (program.isEmpty()) {
-        *error = QStringLiteral("CIFRELIA_BINARY is not set");
-        return nullptr;
-    }
-    for (const QString &entry : extraEnvironment) {
-        const auto equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            env.remove(entry);
-        else
-            env.insert(entry.left(equals), entry.mid(equals + 1));
-    }
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(program, {});
-    if (!process->waitForStarted(5000)) {
-        *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
-                 process->errorString();
-        return nullptr;
-    }
-    return process;
-}
-
-bool DesktopFixture::waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)
-{
-    if (!process)
-        return false;
-    if (process->state() != QProcess::NotRunning && !process->waitForFinished(timeoutMs))
-        return false;
-    if (exitCode)
-        *exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    return true;
 }
 
 bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program)
