@@ -101,6 +101,7 @@ void Form1::createControls()
         label->setObjectName(QString::fromLatin1(name));
         label->setText(text);
         label->setFont(font);
+        label->setForeColor(QColor(TextColour));
         return label;
     };
     const QFont hotspotFont = ComicFont::font(8.25);
@@ -133,7 +134,7 @@ void Form1::createControls()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     placeTwips(Picture1, 600, 1470, 9255, 3570);
     Picture1->setBackColor(Teal);
-    Picture1->setForeColor(Qt::white);
+    Picture1->setForeColor(QColor(ChalkColour));
     Picture1->setDrawWidth(PenWidth);
     Picture1->setTwipsPerPixel(m_twipsPerPixelX, m_twipsPerPixelY);
     Picture1->hide();
@@ -204,7 +205,7 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     WindowSystem::setWindowRegion(this, BuildOutlineRegion(1.0f, 1.0f, 0, 0));
-    Label6->setText(ProblemCatalogue::ProblemText(QStringLiteral("1")).value_or(QString()));
+    Label6->setText(ProblemCatalogue::ProblemText(Label8->text()).value_or(QString()));
 }
 
 void Form1::applyArtwork()

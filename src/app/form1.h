@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 #include <QRegion>
+#include <QRgb>
 #include <QWidget>
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     static constexpr int StartTop = 1350;
     // The chalk on the pad: in pixels, whatever unit the coordinates use.
     static constexpr int PenWidth = 3;
+    // The chalk's colour, and the colour of every label's text.
+    static constexpr QRgb ChalkColour = qRgb(255, 255, 255);
+    static constexpr QRgb TextColour = qRgb(255, 255, 255);
 
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;

@@ -15,9 +15,14 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setAutoFillBackground(false);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::setForeColor(const QColor &color)
+{
+    // The same whether the window is active or the label disabled.
     QPalette palette = this->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, Qt::white);
+        palette.setColor(group, QPalette::WindowText, color);
     setPalette(palette);
 }
 

@@ -3,9 +3,9 @@
 
 #include <QLabel>
 
-// A caption on the window: plain text (never markup), white on a transparent
-// background, word-wrapped with each line centred, cut off at its bottom edge.
-// It takes every press inside its rectangle, with or without text, so that
+// A caption on the window: plain text (never markup) in its fore colour on a
+// transparent background, word-wrapped with each line centred, cut off at its
+// bottom edge. It takes every press inside its rectangle, with or without text, so that
 // no press on it reaches the window behind, and raises clicked() for a
 // left-button press and release inside it. A hidden or disabled label gets
 // no mouse events at all, so it never raises a click.
@@ -15,6 +15,9 @@ class Label : public QLabel
 
 public:
     explicit Label(QWidget *parent);
+
+    // The text's colour, in every state of the window and the label.
+    void setForeColor(const QColor &color);
 
 signals:
     void clicked();

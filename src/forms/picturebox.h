@@ -24,6 +24,7 @@ public:
     void setPicture(const QPixmap &picture);
     void setBackColor(const QColor &color);
     void setForeColor(const QColor &color);
+    QColor foreColor() const { return m_foreColor; }
     // The pen's width in pixels, whatever unit the coordinates use.
     void setDrawWidth(int pixels);
     void setTwipsPerPixel(double x, double y);

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Every position, size and mouse coordinate of the window is kept in twips
-// (1/1440 inch); these helpers are the one place where twips meet pixels.
+// (1/1440 inch); these helpers turn twips into whole pixels. Coordinates
+// that stay fractional, the mouse's and the pen's, are scaled by twips per
+// pixel where they are read (MouseArgs, PictureBox).
 namespace Twips {
 
 // Twips per pixel at the design resolution of 96 dots per inch.

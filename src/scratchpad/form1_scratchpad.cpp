@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The scratch pad: Form1's handlers that draw white chalk strokes on Picture1
+// The scratch pad: Form1's handlers that draw chalk strokes on Picture1
 // with the left button and wipe them with the eraser hotspot.
 #include "form1.h"
 

@@ -3,6 +3,8 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstring>
@@ -70,6 +72,52 @@ inline QRect pixels(const QRect &twips)
 inline QRect window()
 {
     return pixels(WindowTwips);
+}
+
+// The window's size in pixels on a screen of the given dots per inch, where
+// its edges fall: its left and top edges stand on whole pixels.
+inline QSize windowSize(double dotsPerInch = 96)
+{
+    const double twipsPerPixel = 1440.0 / dotsPerInch;
+    return QSize(qRound(WindowTwips.width() / twipsPerPixel),
+                 qRound(WindowTwips.height() / twipsPerPixel));
+}
+
+// Chalk strokes that the desktop tests draw across the open pad, from one
+// point to another, and the area of the window that holds each, in window
+// pixels at the design resolution. Low: along the pad's lower half, below
+// the problem text and left of the toolbar. Wide: corner to corner of its
+// area, ten pixels in from each.
+struct Stroke
+{
+    QPoint from;
+    QPoint to;
+    QRect area;
+};
+inline const Stroke LowStroke{QPoint(90, 270), QPoint(330, 300), QRect(90, 266, 240, 38)};
+inline const Stroke WideStroke{QPoint(150, 260), QPoint(459, 299), QRect(140, 250, 330, 60)};
+
+// A rectangle in twips as a failure names it, with its pixels at the design
+// resolution beside it: "1080, 1000, 8295 x 735 twips (72, 67, 553 x 49 px)".
+inline QString describe(const QRect &twips)
+{
+    const QRect px = pixels(twips);
+    return QStringLiteral("%1, %2, %3 x %4 twips (%5, %6, %7 x %8 px)")
+        .arg(twips.left())
+        .arg(twips.top())
+        .arg(twips.width())
+        .arg(twips.height())
+        .arg(px.left())
+        .arg(px.top())
+        .arg(px.width())
+        .arg(px.height());
+}
+
+// Pixels at the design resolution back in twips, for a failure to name.
+inline QRect twipsOf(const QRect &pixels)
+{
+    return QRect(pixels.left() * TwipsPerPixel, pixels.top() * TwipsPerPixel,
+                 pixels.width() * TwipsPerPixel, pixels.height() * TwipsPerPixel);
 }
 
 // A control's rectangle in pixels, inside its container.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktopfixture.h"
 
+#include "designlook.h"
+#include "pixelcolours.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -64,48 +67,36 @@ bool DesktopFixture::windowManagerFromEnvironment(WindowManager *windowManager)
     return false;
 }
 
-void DesktopFixture::stopProcess(std::unique_ptr<QProcess> &process)
-{
-    if (!process)
-        return;
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
-    }
-    process.reset();
-}
-
 DesktopFixture::~DesktopFixture()
 {
     stop();
 }
 
-bool DesktopFixture::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+int DesktopFixture::colourPixels(const QImage &image, const QRect &area, QRgb colour)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (true) {
-        if (condition())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
+    return PixelColours::count(image, colour, area);
 }
 
-int DesktopFixture::whitePixels(const QImage &image, const QRect &area)
+int DesktopFixture::textPixels(const QImage &image, const QRect &area)
 {
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            count += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
-        }
-    return count;
+    return colourPixels(image, area, DesignLook::TextColour);
+}
+
+int DesktopFixture::chalkPixels(const QImage &image, const QRect &area)
+{
+    return colourPixels(image, area, DesignLook::ChalkColour);
+}
+
+QString DesktopFixture::chalkFound(const QImage &image, const QRect &area, const QString &areaName)
+{
+    return PixelColours::found(image, DesignLook::ChalkColour, QStringLiteral("chalk"), areaName,
+                               area);
+}
+
+QString DesktopFixture::textFound(const QImage &image, const QRect &area, const QString &areaName)
+{
+    return PixelColours::found(image, DesignLook::TextColour, QStringLiteral("text"), areaName,
+                               area);
 }
 
 bool DesktopFixture::start(const Options &options)
@@ -439,46 +430,6 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
         pending = next;
     }
     return 0;
-}
-
-std::unique_ptr<QProcess> DesktopFixture::startProgram(QString program, QProcessEnvironment env,
-                                                       const QStringList &extraEnvironment,
-                                                       QString *error)
-{
-    if (program.isEmpty())
-        program = qEnvironmentVariable("CIFRELIA_BINARY");
-    if (program.isEmpty()) {
-        *error = QStringLiteral("CIFRELIA_BINARY is not set");
-        return nullptr;
-    }
-    for (const QString &entry : extraEnvironment) {
-        const auto equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            env.remove(entry);
-        else
-            env.insert(entry.left(equals), entry.mid(equals + 1));
-    }
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(program, {});
-    if (!process->waitForStarted(5000)) {
-        *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
-                 process->errorString();
-        return nullptr;
-    }
-    return process;
-}
-
-bool DesktopFixture::waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)
-{
-    if (!process)
-        return false;
-    if (process->state() != QProcess::NotRunning && !process->waitForFinished(timeoutMs))
-        return false;
-    if (exitCode)
-        *exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    return true;
 }
 
 bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program)

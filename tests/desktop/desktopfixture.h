@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testprocesses.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,22 +104,37 @@ public:
     // The window's bounding shape (X Shape extension), in window coordinates.
     QList<QRect> shapeRectangles() const;
 
-    // How many pixels of an area are white, as text and chalk are drawn.
-    static int whitePixels(const QImage &image, const QRect &area);
+    // How many pixels of an area are near a colour, and near the design's
+    // colours of the texts and the chalk.
+    static int colourPixels(const QImage &image, const QRect &area, QRgb colour);
+    static int textPixels(const QImage &image, const QRect &area);
+    static int chalkPixels(const QImage &image, const QRect &area);
+    // What a failure says of an area, named as it is: how many pixels of
+    // the chalk or the text colour it holds, and its commonest colours.
+    static QString chalkFound(const QImage &image, const QRect &area, const QString &areaName);
+    static QString textFound(const QImage &image, const QRect &area, const QString &areaName);
 
-    // Asks a process to end, kills it if it will not, and lets it go.
-    static void stopProcess(std::unique_ptr<QProcess> &process);
-
-    // Polls until the condition holds; false on timeout.
-    // Starts the program (CIFRELIA_BINARY when none is given) in the
-    // environment, changed by entries of the form NAME=value (set) or NAME
-    // (removed), its output forwarded; null, with the error, if it did not.
-    static std::unique_ptr<QProcess> startProgram(QString program, QProcessEnvironment env,
+    // The process helpers of every desktop test (testprocesses.h), here too
+    // for the X11 tests.
+    static void stopProcess(std::unique_ptr<QProcess> &process)
+    {
+        TestProcesses::stopProcess(process);
+    }
+    static std::unique_ptr<QProcess> startProgram(const QString &program,
+                                                  const QProcessEnvironment &env,
                                                   const QStringList &extraEnvironment,
-                                                  QString *error);
-    // Waits for the process to end; its exit code, or -1 if it crashed.
-    static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
-    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+                                                  QString *error)
+    {
+        return TestProcesses::startProgram(program, env, extraEnvironment, error);
+    }
+    static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)
+    {
+        return TestProcesses::waitForProcessExit(process, timeoutMs, exitCode);
+    }
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+    {
+        return TestProcesses::waitUntil(condition, timeoutMs);
+    }
 
     // A patch of the given colour on the desktop, under the program, for
     // seeing what shows or is clicked through its transparent parts.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kwindesktop.h"
 
-#include "desktopfixture.h"
+#include "testprocesses.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -71,7 +71,7 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
     }
 
     // Ready once its screenshot service answers on the bus.
-    const bool ready = DesktopFixture::waitUntil(
+    const bool ready = TestProcesses::waitUntil(
         [&] {
             return m_kwin->state() == QProcess::NotRunning ||
                    (QFile::exists(dir.filePath(m_socket)) && !grab(QRect(0, 0, 8, 8), 1).isNull());
@@ -91,7 +91,7 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
 void KWinDesktop::stopCompositor()
 {
     m_pointer.disconnect();
-    DesktopFixture::stopProcess(m_kwin);
+    TestProcesses::stopProcess(m_kwin);
 }
 
 void KWinDesktop::pointerMotion(const QPoint &global)

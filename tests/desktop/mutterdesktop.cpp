@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mutterdesktop.h"
 
-#include "desktopfixture.h"
+#include "testprocesses.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -36,7 +36,7 @@ bool MutterDesktop::startCompositor(const Options &options, QString *error)
     m_pipewire = loggedProcess(env, dir.filePath(QStringLiteral("pipewire.log")));
     m_pipewire->start(QStringLiteral("pipewire"), {});
     if (!m_pipewire->waitForStarted(5000) ||
-        !DesktopFixture::waitUntil(
+        !TestProcesses::waitUntil(
             [&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 10000)) {
         *error = QStringLiteral("PipeWire did not start: ") +
                  tail(dir.filePath(QStringLiteral("pipewire.log")));
@@ -62,7 +62,7 @@ bool MutterDesktop::startCompositor(const Options &options, QString *error)
         return false;
     }
     const QDBusConnection bus(busName());
-    const bool ready = DesktopFixture::waitUntil(
+    const bool ready = TestProcesses::waitUntil(
         [&] {
             return m_mutter->state() == QProcess::NotRunning ||
                    (QFile::exists(dir.filePath(m_socket)) &&
@@ -124,7 +124,7 @@ bool MutterDesktop::startRemoteDesktop(QString *error)
         *error = QStringLiteral("the remote desktop session did not start");
         return false;
     }
-    if (!DesktopFixture::waitUntil([&] { return m_node != 0; }, 10000)) {
+    if (!TestProcesses::waitUntil([&] { return m_node != 0; }, 10000)) {
         *error = QStringLiteral("the screen cast gave no PipeWire stream");
         return false;
     }
@@ -154,9 +154,9 @@ void MutterDesktop::stopCompositor()
         callSession(QStringLiteral("Stop"), {});
     m_session.clear();
     m_node = 0;
-    DesktopFixture::stopProcess(m_mutter);
-    DesktopFixture::stopProcess(m_wireplumber);
-    DesktopFixture::stopProcess(m_pipewire);
+    TestProcesses::stopProcess(m_mutter);
+    TestProcesses::stopProcess(m_wireplumber);
+    TestProcesses::stopProcess(m_pipewire);
 }
 
 void MutterDesktop::pointerMotion(const QPoint &global)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "swaydesktop.h"
 
-#include "desktopfixture.h"
+#include "testprocesses.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +81,7 @@ bool SwayDesktop::startCompositor(const Options &options, QString *error)
     }
     // Its first socket in a runtime directory of its own.
     m_socket = dir.filePath(QStringLiteral("wayland-1"));
-    if (!DesktopFixture::waitUntil(
+    if (!TestProcesses::waitUntil(
             [&] { return QFile::exists(m_socket) || m_sway->state() == QProcess::NotRunning; },
             15000) ||
         m_sway->state() == QProcess::NotRunning) {
@@ -109,7 +109,7 @@ void SwayDesktop::stopCompositor()
         // swaybg, left behind in the group should it outlive sway.
         ::kill(-group, SIGKILL);
     }
-    DesktopFixture::stopProcess(m_sway);
+    TestProcesses::stopProcess(m_sway);
 }
 
 void SwayDesktop::pointerMotion(const QPoint &global)

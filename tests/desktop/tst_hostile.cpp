@@ -97,7 +97,7 @@ void tst_Hostile::withoutAnyComicFont()
                  qPrintable(error));
     }
     // The program carries its font: the same pixels either way, wrapping included.
-    QVERIFY(DesktopFixture::whitePixels(bare.problem, DesignGeometry::inWindow("Label6")) > 200);
+    QVERIFY(DesktopFixture::textPixels(bare.problem, DesignGeometry::inWindow("Label6")) > 200);
     QCOMPARE(bare.start, usual.start);
     QCOMPARE(bare.problem, usual.problem);
 }
@@ -106,18 +106,17 @@ void tst_Hostile::unusualResolutions_data()
 {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<bool>("toolkitScaling");
-    QTest::addColumn<QSize>("windowSize");
-    QTest::newRow("144 dpi") << 144 << true << QSize(1014, 630);
-    QTest::newRow("168 dpi") << 168 << true << QSize(1183, 735);
-    QTest::newRow("120 dpi, no toolkit scaling") << 120 << false << QSize(845, 525);
-    QTest::newRow("144 dpi, no toolkit scaling") << 144 << false << QSize(1014, 630);
+    QTest::newRow("144 dpi") << 144 << true;
+    QTest::newRow("168 dpi") << 168 << true;
+    QTest::newRow("120 dpi, no toolkit scaling") << 120 << false;
+    QTest::newRow("144 dpi, no toolkit scaling") << 144 << false;
 }
 
 void tst_Hostile::unusualResolutions()
 {
     QFETCH(int, dpi);
     QFETCH(bool, toolkitScaling);
-    QFETCH(QSize, windowSize);
+    const QSize windowSize = DesignGeometry::windowSize(dpi);
     DesktopFixture desktop;
     DesktopFixture::Options options;
     options.dpi = dpi;
@@ -133,11 +132,12 @@ void tst_Hostile::unusualResolutions()
     const QRect design = DesignGeometry::inWindow("Label6");
     const double scale = windowSize.width() / double(DesignGeometry::window().width());
     const QRect problemBand = QRect(design.topLeft() * scale, design.size() * scale);
-    QCOMPARE(DesktopFixture::whitePixels(screens.start,
-                                         problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)),
+    QCOMPARE(DesktopFixture::textPixels(screens.start,
+                                        problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)),
              0);
-    QVERIFY2(DesktopFixture::whitePixels(screens.problem, problemBand) > 200,
-             "no problem text after play");
+    QVERIFY2(DesktopFixture::textPixels(screens.problem, problemBand) > 200,
+             qPrintable(DesktopFixture::textFound(screens.problem, problemBand,
+                                                  QStringLiteral("the problem text after play"))));
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }
 

@@ -34,9 +34,21 @@ public:
 
     void click(QPointF design) { m_desktop.click(onScreen(design)); }
 
-    int white(const QRect &design) const
+    int text(const QRect &design) const
     {
-        return DesktopFixture::whitePixels(m_desktop.captureWindow(), scaled(design));
+        return DesktopFixture::textPixels(m_desktop.captureWindow(), scaled(design));
+    }
+    int chalk(const QRect &design) const
+    {
+        return DesktopFixture::chalkPixels(m_desktop.captureWindow(), scaled(design));
+    }
+    QByteArray textFound(const QRect &design, const QString &name) const
+    {
+        return DesktopFixture::textFound(m_desktop.captureWindow(), scaled(design), name).toUtf8();
+    }
+    QByteArray chalkFound(const QRect &design, const QString &name) const
+    {
+        return DesktopFixture::chalkFound(m_desktop.captureWindow(), scaled(design), name).toUtf8();
     }
 
     QImage capture(const QRect &design) const
@@ -63,9 +75,9 @@ const QRect AnswerBand = inWindow("Label9");
 const QRect Banner = inWindow("Label12");
 const QRect Title = inWindow("Label1");
 // A stroke across the pad's lower part, clear of the answer and the toolbar.
-const QPointF StrokeFrom(90, 270);
-const QPointF StrokeTo(330, 300);
-const QRect StrokeArea(90, 266, 240, 38);
+const QPointF StrokeFrom = DesignGeometry::LowStroke.from;
+const QPointF StrokeTo = DesignGeometry::LowStroke.to;
+const QRect StrokeArea = DesignGeometry::LowStroke.area;
 
 } // namespace
 
@@ -95,46 +107,53 @@ void tst_Session::wholeSession()
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
     Session s(desktop);
     // Twips are 1440 to the inch.
-    const QRect designed = DesignGeometry::WindowTwips;
-    QCOMPARE(s.geometry().size(), QSize(qRound(designed.width() * dpi / 1440.0),
-                                        qRound(designed.height() * dpi / 1440.0)));
+    QCOMPARE(s.geometry().size(), DesignGeometry::windowSize(dpi));
 
     // Start screen: the title, and no problem yet.
-    QVERIFY(s.white(Title) > 50);
+    QVERIFY2(s.text(Title) > 50, s.textFound(Title, QStringLiteral("the title")));
     s.click(Play);
-    QVERIFY2(s.white(ProblemBand) > 200, "no problem text after play");
-    QCOMPARE(s.white(StrokeArea), 0);
+    QVERIFY2(s.text(ProblemBand) > 200,
+             s.textFound(ProblemBand, QStringLiteral("the problem text after play")));
+    QVERIFY2(s.chalk(StrokeArea) == 0,
+             s.chalkFound(StrokeArea, QStringLiteral("the stroke area before the stroke")));
 
     // Chalk on the pad.
     desktop.drag(s.onScreen(StrokeFrom), s.onScreen(StrokeTo));
-    QVERIFY2(s.white(StrokeArea) > 100, "the stroke did not show");
+    QVERIFY2(s.chalk(StrokeArea) > 100,
+             s.chalkFound(StrokeArea, QStringLiteral("the stroke area")));
 
     QImage lastProblem = s.capture(ProblemBand);
     const int last = ProblemCatalogue::PROBLEM_COUNT;
     for (int n = 1; n <= last; ++n) {
         s.click(Answer);
-        QVERIFY2(s.white(AnswerBand) > 50, qPrintable(QStringLiteral("no answer %1").arg(n)));
-        QCOMPARE(s.white(StrokeArea), 0); // the answer wipes the pad
+        QVERIFY2(s.text(AnswerBand) > 50,
+                 s.textFound(AnswerBand, QStringLiteral("answer %1").arg(n)));
+        // The answer wipes the pad.
+        QVERIFY2(
+            s.chalk(StrokeArea) == 0,
+            s.chalkFound(StrokeArea, QStringLiteral("the stroke area after answer %1").arg(n)));
 
         s.click(Next);
         const QImage problem = s.capture(ProblemBand);
         if (n < last) {
-            QCOMPARE(s.white(AnswerBand), 0);
+            QCOMPARE(s.text(AnswerBand), 0);
             QVERIFY2(problem != lastProblem,
                      qPrintable(QStringLiteral("problem %1 stayed").arg(n)));
-            QVERIFY(s.white(ProblemBand) > 100);
+            QVERIFY2(s.text(ProblemBand) > 100,
+                     s.textFound(ProblemBand, QStringLiteral("problem %1").arg(n + 1)));
         }
         lastProblem = problem;
         // Draw now and then, to see the next answer wipe it again.
         if (n % 6 == 0) {
             desktop.drag(s.onScreen(StrokeFrom), s.onScreen(StrokeTo));
-            QVERIFY(s.white(StrokeArea) > 100);
+            QVERIFY2(s.chalk(StrokeArea) > 100,
+                     s.chalkFound(StrokeArea, QStringLiteral("the stroke area")));
         }
     }
 
     // The end: the banner inside the pad, no problem text.
-    QVERIFY2(s.white(Banner) > 100, "no end banner");
-    QCOMPARE(s.white(ProblemBand), 0);
+    QVERIFY2(s.text(Banner) > 100, s.textFound(Banner, QStringLiteral("the end banner")));
+    QCOMPARE(s.text(ProblemBand), 0);
 
     // The ledge moves the window, and it stays where it was left.
     const QRect before = s.geometry();
@@ -142,7 +161,7 @@ void tst_Session::wholeSession()
     desktop.settle(300);
     s.refresh();
     QCOMPARE(s.geometry().topLeft(), before.topLeft() + QPoint(60, 40));
-    QVERIFY(s.white(Banner) > 100);
+    QVERIFY2(s.text(Banner) > 100, s.textFound(Banner, QStringLiteral("the moved end banner")));
 
     s.click(ToolbarExit);
     int exitCode = -1;

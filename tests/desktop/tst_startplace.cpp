@@ -77,8 +77,11 @@ void tst_StartPlace::fitsTheScreen()
     // the toolbar's exit ends the program.
     desktop.click(shown(DesignGeometry::inWindow("Label4")).center());
     const QRect problem = shown(DesignGeometry::inWindow("Label6"));
-    QVERIFY(DesktopFixture::waitUntil(
-        [&] { return DesktopFixture::whitePixels(desktop.capture(), problem) > 200; }, 5000));
+    QVERIFY2(
+        DesktopFixture::waitUntil(
+            [&] { return DesktopFixture::textPixels(desktop.capture(), problem) > 200; }, 5000),
+        qPrintable(DesktopFixture::textFound(desktop.capture(), problem,
+                                             QStringLiteral("the problem text"))));
     desktop.click(shown(DesignGeometry::inWindow("Label11")).center());
     int exitCode = -1;
     QVERIFY2(desktop.waitForExit(5000, &exitCode), "the toolbar's exit did not end the program");

@@ -58,11 +58,13 @@ void tst_StartScreen::showsItsFourLabels()
     QFETCH(bool, hasText);
     const QImage window = m_desktop->captureWindow();
     QCOMPARE(window.size(), DesignGeometry::window().size());
-    const int white = DesktopFixture::whitePixels(window, area);
+    const int text = DesktopFixture::textPixels(window, area);
+    const QString found =
+        DesktopFixture::textFound(window, area, QString::fromLatin1(QTest::currentDataTag()));
     if (hasText)
-        QVERIFY2(white > 30, qPrintable(QString::number(white)));
+        QVERIFY2(text > 30, qPrintable(found));
     else
-        QCOMPARE(white, 0);
+        QVERIFY2(text == 0, qPrintable(found));
 }
 
 void tst_StartScreen::pressOnTheTitleDoesNothing()
@@ -70,7 +72,8 @@ void tst_StartScreen::pressOnTheTitleDoesNothing()
     const QRect before = m_desktop->windowGeometry();
     const QImage shown = m_desktop->captureWindow();
     // The title's left end shows no text, yet the label takes the press.
-    const QPoint onTitle = before.topLeft() + QPoint(80, 90);
+    const QPoint onTitle =
+        before.topLeft() + DesignGeometry::inWindow("Label1").topLeft() + QPoint(8, 23);
     m_desktop->drag(onTitle, onTitle + QPoint(60, 40));
     m_desktop->click(onTitle);
     m_desktop->settle(300);

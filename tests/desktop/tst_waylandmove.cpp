@@ -3,6 +3,7 @@
 // a test drive its pointer, with the program native on Wayland. Where the
 // board is comes from the compositor's pictures, never from the program:
 // a Wayland client does not know where its window is.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 #include "outline.h"
 #include "waylanddesktop.h"
@@ -15,11 +16,11 @@
 namespace {
 
 // The window at 96 dpi and places in it, in its own pixels.
-const QSize WindowSize(676, 420);
-const QRect PlayLabel(248, 175, 91, 38);
-const QRect ExitLabel(368, 175, 77, 38);
-const QRect ProblemText(48, 16, 601, 81);
-const QRect StrokeArea(140, 250, 330, 60);
+const QSize WindowSize = DesignGeometry::windowSize();
+const QRect PlayLabel = DesignGeometry::inWindow("Label4");
+const QRect ExitLabel = DesignGeometry::inWindow("Label5");
+const QRect ProblemText = DesignGeometry::inWindow("Label6");
+const QRect StrokeArea = DesignGeometry::WideStroke.area;
 const QPoint BareBoard(300, 30);
 
 // Where the window is: the ledge's right end and the feet's bottom stand on
@@ -121,8 +122,8 @@ bool tst_WaylandMove::play(WaylandDesktop &desktop)
     return DesktopFixture::waitUntil(
         [&] {
             const QImage shown = desktop.capture(at);
-            return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
-                   DesktopFixture::whitePixels(shown, ProblemText) > 200;
+            return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
+                   DesktopFixture::textPixels(shown, ProblemText) > 200;
         },
         5000);
 }
@@ -253,13 +254,18 @@ void tst_WaylandMove::strokeOnThePad()
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
     const QRect at = window(*compositor);
-    QCOMPARE(DesktopFixture::whitePixels(compositor->capture(at), StrokeArea), 0);
+    QVERIFY2(DesktopFixture::chalkPixels(compositor->capture(at), StrokeArea) == 0,
+             qPrintable(DesktopFixture::chalkFound(compositor->capture(at), StrokeArea,
+                                                   QStringLiteral("the stroke area before"))));
 
-    compositor->drag(at.topLeft() + StrokeArea.topLeft() + QPoint(10, 10),
-                     at.topLeft() + StrokeArea.bottomRight() - QPoint(10, 10));
+    compositor->drag(at.topLeft() + DesignGeometry::WideStroke.from,
+                     at.topLeft() + DesignGeometry::WideStroke.to);
     // A chalk line three pixels wide across the area, and the board stays.
-    QVERIFY2(DesktopFixture::whitePixels(compositor->capture(at), StrokeArea) > 300,
-             qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
+    const QImage drawn = compositor->capture(at);
+    QVERIFY2(DesktopFixture::chalkPixels(drawn, StrokeArea) > 300,
+             qPrintable(
+                 desktop + QStringLiteral(": ") +
+                 DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
     QCOMPARE(window(*compositor), at);
 }
 

@@ -3,6 +3,7 @@
 // board dragged onto it must draw itself again at the projector's scale,
 // sharp, with its silhouette and the strokes on its pad, rather than be
 // blown up by the compositor from its first rendering.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 #include "waylanddesktop.h"
 
@@ -11,10 +12,10 @@
 namespace {
 
 // The window at 96 dpi and places in it, in its own pixels.
-const QSize WindowSize(676, 420);
-const QRect PlayLabel(248, 175, 91, 38);
-const QRect ProblemText(48, 16, 601, 81);
-const QRect StrokeArea(140, 250, 330, 60);
+const QSize WindowSize = DesignGeometry::windowSize();
+const QRect PlayLabel = DesignGeometry::inWindow("Label4");
+const QRect ProblemText = DesignGeometry::inWindow("Label6");
+const QRect StrokeArea = DesignGeometry::WideStroke.area;
 // The ledge: bare background on either screen.
 const QPoint Ledge(300, 346);
 
@@ -47,8 +48,8 @@ bool waitForQuiz(WaylandDesktop &desktop, const QRect &window, qreal scale)
     return DesktopFixture::waitUntil(
         [&] {
             const QImage shown = desktop.capture(window);
-            return DesktopFixture::whitePixels(shown, play) == 0 &&
-                   DesktopFixture::whitePixels(shown, problem) > 200;
+            return DesktopFixture::textPixels(shown, play) == 0 &&
+                   DesktopFixture::textPixels(shown, problem) > 200;
         },
         5000);
 }
@@ -134,10 +135,14 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
              qPrintable(desktop + QStringLiteral(": the click did not play")));
-    compositor->drag(onScreen.topLeft() + StrokeArea.topLeft() + QPoint(10, 10),
-                     onScreen.topLeft() + StrokeArea.bottomRight() - QPoint(10, 10));
-    const int strokePixels = DesktopFixture::whitePixels(compositor->capture(onScreen), StrokeArea);
-    QVERIFY2(strokePixels > 300, qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
+    compositor->drag(onScreen.topLeft() + DesignGeometry::WideStroke.from,
+                     onScreen.topLeft() + DesignGeometry::WideStroke.to);
+    const QImage drawn = compositor->capture(onScreen);
+    const int strokePixels = DesktopFixture::chalkPixels(drawn, StrokeArea);
+    QVERIFY2(strokePixels > 300,
+             qPrintable(
+                 desktop + QStringLiteral(": ") +
+                 DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
 
     // The stroke goes along to the projector, twice as long and as wide.
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
@@ -147,11 +152,13 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QVERIFY2(
         DesktopFixture::waitUntil(
             [&] {
-                return DesktopFixture::whitePixels(compositor->capture(onProjector, 2), stroke) >
+                return DesktopFixture::chalkPixels(compositor->capture(onProjector, 2), stroke) >
                        3 * strokePixels;
             },
             5000),
-        qPrintable(desktop + QStringLiteral(": the stroke is not on the pad on the projector")));
+        qPrintable(desktop + QStringLiteral(": ") +
+                   DesktopFixture::chalkFound(compositor->capture(onProjector, 2), stroke,
+                                              QStringLiteral("the stroke area on the projector"))));
 }
 
 QTEST_GUILESS_MAIN(tst_WaylandProjector)

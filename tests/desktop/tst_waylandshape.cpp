@@ -3,6 +3,7 @@
 // where input lands, so what shows outside the board's silhouette is up to
 // the program's own transparency, and the compositor must add no frame or
 // shadow around it.
+#include "designgeometry.h"
 #include "outline.h"
 #include "outlinecompare.h"
 
@@ -71,7 +72,7 @@ void tst_WaylandShape::desktopShowsOutsideTheSilhouette()
     const QRect covered = WaylandDesktop::silhouetteBounds(shot);
 
     const double twipsPerPixel = 1440.0 / dpi;
-    const QSize windowSize(qRound(10140 / twipsPerPixel), qRound(6300 / twipsPerPixel));
+    const QSize windowSize = DesignGeometry::windowSize(dpi);
     const QRegion outline =
         Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, twipsPerPixel, twipsPerPixel);
     // The ledge's right end and the feet's bottom stand on the window's edges.

@@ -19,10 +19,10 @@ const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ExitLabel = DesignGeometry::inWindow("Label5");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QPoint Board(300, 30);
-const QPoint StrokeFrom(90, 270);
-const QPoint StrokeTo(330, 300);
-const QRect StrokeArea(90, 266, 240, 38);
-const QSize WindowSize = DesignGeometry::window().size();
+const QPoint StrokeFrom = DesignGeometry::LowStroke.from;
+const QPoint StrokeTo = DesignGeometry::LowStroke.to;
+const QRect StrokeArea = DesignGeometry::LowStroke.area;
+const QSize WindowSize = DesignGeometry::windowSize();
 
 constexpr std::uint32_t Magenta = 0xff00ff;
 
@@ -102,8 +102,8 @@ void tst_WindowManagers::play()
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
                      const QImage shown = m_desktop->captureWindow();
-                     return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
-                            DesktopFixture::whitePixels(shown, ProblemText) > 200;
+                     return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
+                            DesktopFixture::textPixels(shown, ProblemText) > 200;
                  },
                  5000),
              under(QStringLiteral("a click on play did not start the game")).constData());
@@ -277,10 +277,12 @@ void tst_WindowManagers::strokeShowsOnThePad()
 {
     play();
     const QRect geometry = m_desktop->windowGeometry();
-    QCOMPARE(DesktopFixture::whitePixels(m_desktop->captureWindow(), StrokeArea), 0);
+    QCOMPARE(DesktopFixture::chalkPixels(m_desktop->captureWindow(), StrokeArea), 0);
     m_desktop->drag(geometry.topLeft() + StrokeFrom, geometry.topLeft() + StrokeTo);
-    QVERIFY2(DesktopFixture::whitePixels(m_desktop->captureWindow(), StrokeArea) > 100,
-             under(QStringLiteral("the stroke did not show")).constData());
+    const QImage drawn = m_desktop->captureWindow();
+    QVERIFY2(DesktopFixture::chalkPixels(drawn, StrokeArea) > 100,
+             under(DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area")))
+                 .constData());
     QCOMPARE(m_desktop->windowGeometry(), geometry);
 }
 

@@ -94,13 +94,13 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // And the window takes its next click as ever: play.
     const QRect after = desktop.windowGeometry();
-    QVERIFY(DesktopFixture::whitePixels(desktop.captureWindow(), PlayLabel) > 30);
+    QVERIFY(DesktopFixture::textPixels(desktop.captureWindow(), PlayLabel) > 30);
     desktop.click(after.topLeft() + PlayLabel.center());
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
                      const QImage shown = desktop.captureWindow();
-                     return DesktopFixture::whitePixels(shown, PlayLabel) == 0 &&
-                            DesktopFixture::whitePixels(shown, ProblemText) > 200;
+                     return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
+                            DesktopFixture::textPixels(shown, ProblemText) > 200;
                  },
                  5000),
              "the click did not play");
@@ -112,17 +112,20 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt_data()
     QTest::addColumn<bool>("quizScreen");
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<int>("button");
-    QTest::newRow("title, left") << false << QPoint(80, 90) << 1;
-    QTest::newRow("title, right") << false << QPoint(500, 80) << 3;
+    using DesignGeometry::inWindow;
+    QTest::newRow("title, left") << false << inWindow("Label1").topLeft() + QPoint(8, 23) << 1;
+    QTest::newRow("title, right") << false << inWindow("Label1").topLeft() + QPoint(428, 13) << 3;
     QTest::newRow("subtitle") << false << DesignGeometry::centre("Label3") << 1;
     QTest::newRow("play") << false << DesignGeometry::centre("Label4") << 1;
     QTest::newRow("play, right") << false << DesignGeometry::centre("Label4") << 3;
     QTest::newRow("exit") << false << DesignGeometry::centre("Label5") << 1;
     QTest::newRow("problem text") << true << DesignGeometry::centre("Label6") << 1;
-    QTest::newRow("problem text, middle") << true << QPoint(100, 30) << 2;
-    QTest::newRow("pad") << true << QPoint(300, 250) << 1;
-    QTest::newRow("pad, right") << true << QPoint(300, 250) << 3;
-    QTest::newRow("toolbar between items") << true << QPoint(530, 320) << 1;
+    QTest::newRow("problem text, middle")
+        << true << inWindow("Label6").topLeft() + QPoint(52, 14) << 2;
+    QTest::newRow("pad") << true << inWindow("Picture1").topLeft() + QPoint(260, 152) << 1;
+    QTest::newRow("pad, right") << true << inWindow("Picture1").topLeft() + QPoint(260, 152) << 3;
+    QTest::newRow("toolbar between items")
+        << true << inWindow("Picture2").topLeft() + QPoint(50, 8) << 1;
     QTest::newRow("disabled next hotspot") << true << DesignGeometry::centre("Label7") << 1;
     QTest::newRow("answer hotspot, right") << true << DesignGeometry::centre("Label10") << 3;
 }
@@ -140,7 +143,7 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     if (quizScreen) {
         desktop.click(before.topLeft() + PlayLabel.center());
         QVERIFY(DesktopFixture::waitUntil(
-            [&] { return DesktopFixture::whitePixels(desktop.captureWindow(), ProblemText) > 200; },
+            [&] { return DesktopFixture::textPixels(desktop.captureWindow(), ProblemText) > 200; },
             5000));
     }
     // Away from the control, so that letting go there clicks nothing.

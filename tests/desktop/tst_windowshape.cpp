@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's window on a real X server: its shape as the X Shape
 // extension reports it, what shows through it and where presses land.
+#include "designgeometry.h"
 #include "desktopfixture.h"
 #include "outline.h"
 #include "outlinecompare.h"
@@ -67,7 +68,7 @@ void tst_WindowShape::shapeIsTheOutline()
     QVERIFY2(desktop.launch(environment), qPrintable(desktop.errorString()));
 
     const double twipsPerPixel = 1440.0 / dpi;
-    const QSize windowSize(qRound(10140 / twipsPerPixel), qRound(6300 / twipsPerPixel));
+    const QSize windowSize = DesignGeometry::windowSize(dpi);
     QCOMPARE(desktop.windowGeometry().size(), windowSize);
 
     const QRegion shape = regionOf(desktop.shapeRectangles());

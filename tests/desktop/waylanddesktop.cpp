@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "waylanddesktop.h"
 
-#include "desktopfixture.h"
 #include "kwindesktop.h"
 #include "mutterdesktop.h"
 #include "swaydesktop.h"
+#include "testprocesses.h"
 #include "westondesktop.h"
 
 #include <QCoreApplication>
@@ -83,14 +83,14 @@ bool WaylandDesktop::start(const Options &options)
 
 void WaylandDesktop::stop()
 {
-    DesktopFixture::stopProcess(m_app);
-    DesktopFixture::stopProcess(m_backdrop);
+    TestProcesses::stopProcess(m_app);
+    TestProcesses::stopProcess(m_backdrop);
     stopCompositor();
     if (!m_busName.isEmpty()) {
         QDBusConnection::disconnectFromBus(m_busName);
         m_busName.clear();
     }
-    DesktopFixture::stopProcess(m_bus);
+    TestProcesses::stopProcess(m_bus);
     m_runtimeDir.reset();
 }
 
@@ -183,7 +183,7 @@ bool WaylandDesktop::startSessionBus(QString *error)
                   QStringLiteral("--nosyslog"), QStringLiteral("--print-address"),
                   QStringLiteral("--address=") + address});
     if (!m_bus->waitForStarted(5000) ||
-        !DesktopFixture::waitUntil([&] { return m_bus->canReadLine(); }, 10000)) {
+        !TestProcesses::waitUntil([&] { return m_bus->canReadLine(); }, 10000)) {
         *error = QStringLiteral("no D-Bus session");
         return false;
     }
@@ -213,7 +213,7 @@ bool WaylandDesktop::startBackdrop()
     }
     // Ready once the first output shows nothing but the desktop's colour.
     const QRect first = outputs().constFirst();
-    const bool shown = DesktopFixture::waitUntil(
+    const bool shown = TestProcesses::waitUntil(
         [&] {
             if (m_backdrop->state() == QProcess::NotRunning)
                 return false;
@@ -246,12 +246,12 @@ int WaylandDesktop::backdropPresses()
 
 bool WaylandDesktop::launch(const QStringList &extraEnvironment)
 {
-    m_app = DesktopFixture::startProgram({}, clientEnvironment(), extraEnvironment, &m_error);
+    m_app = TestProcesses::startProgram({}, clientEnvironment(), extraEnvironment, &m_error);
     if (!m_app)
         return false;
     // Shown and fully painted once two pictures in a row agree.
     QImage previous;
-    const bool shown = DesktopFixture::waitUntil(
+    const bool shown = TestProcesses::waitUntil(
         [&] {
             if (m_app->state() == QProcess::NotRunning)
                 return true;
@@ -271,7 +271,7 @@ bool WaylandDesktop::launch(const QStringList &extraEnvironment)
 
 bool WaylandDesktop::waitForExit(int timeoutMs, int *exitCode)
 {
-    return DesktopFixture::waitForProcessExit(m_app.get(), timeoutMs, exitCode);
+    return TestProcesses::waitForProcessExit(m_app.get(), timeoutMs, exitCode);
 }
 
 void WaylandDesktop::pointerMotion(const QPoint &) {}

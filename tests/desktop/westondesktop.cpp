@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "westondesktop.h"
 
-#include "desktopfixture.h"
+#include "testprocesses.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ bool WestonDesktop::startCompositor(const Options &options, QString *error)
         *error = QStringLiteral("did not start: ") + m_weston->errorString();
         return false;
     }
-    if (!DesktopFixture::waitUntil(
+    if (!TestProcesses::waitUntil(
             [&] {
                 return QFile::exists(dir.filePath(m_socket)) ||
                        m_weston->state() == QProcess::NotRunning;
@@ -55,7 +55,7 @@ bool WestonDesktop::startCompositor(const Options &options, QString *error)
 
 void WestonDesktop::stopCompositor()
 {
-    DesktopFixture::stopProcess(m_weston);
+    TestProcesses::stopProcess(m_weston);
 }
 
 QImage WestonDesktop::grab(const QRect &area, qreal scale) const

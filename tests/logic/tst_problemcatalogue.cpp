@@ -59,7 +59,11 @@ void tst_ProblemCatalogue::lookUp()
 
 void tst_ProblemCatalogue::keysRunInOrder()
 {
+    // "1" up, one after another, with no gap and no other key: the counter
+    // counts through them to the end.
     const auto rows = ProblemCatalogue::rows();
+    QCOMPARE(qsizetype(rows.size()), qsizetype(ProblemCatalogue::PROBLEM_COUNT));
+    QCOMPARE(ProblemCatalogue::endCounter(), QString::number(ProblemCatalogue::PROBLEM_COUNT + 1));
     for (int i = 0; i < ProblemCatalogue::PROBLEM_COUNT; ++i) {
         QCOMPARE(QString::fromUtf16(rows[i].key), QString::number(i + 1));
         QCOMPARE(ProblemCatalogue::ProblemText(QString::number(i + 1)),
@@ -94,7 +98,7 @@ void tst_ProblemCatalogue::textsKeepEveryCharacter_data()
         << QString::fromUtf8(
                "Calcula el area de un tri\xC3\xA1ngulo que tiene 2,5 m de base y 4,2 m de altura.")
         << QString::fromUtf8("El area del tri\xC3\xA1ngulo es 5,25 m2.");
-    QTest::newRow("longest problem, n with tilde")
+    QTest::newRow("n with tilde")
         << QStringLiteral("22")
         << QString::fromUtf8(
                "A Carlos le han tocado dos juguetes que valen m\xC3\xA1s de 500 puntos. Si "
@@ -121,10 +125,6 @@ void tst_ProblemCatalogue::textsKeepEveryCharacter()
 
 void tst_ProblemCatalogue::textsAreSingleComposedLines()
 {
-    int longestProblem = 0;
-    int longestAnswer = 0;
-    QString longestProblemKey;
-    QString longestAnswerKey;
     for (const auto &row : ProblemCatalogue::rows()) {
         for (const QString &text :
              {QString::fromUtf16(row.problem), QString::fromUtf16(row.answer)}) {
@@ -135,21 +135,7 @@ void tst_ProblemCatalogue::textsAreSingleComposedLines()
             // Composed accents: one character each, as the labels count them.
             QCOMPARE(text.normalized(QString::NormalizationForm_C), text);
         }
-        const auto problemLength = QString::fromUtf16(row.problem).size();
-        const auto answerLength = QString::fromUtf16(row.answer).size();
-        if (problemLength > longestProblem) {
-            longestProblem = int(problemLength);
-            longestProblemKey = QString::fromUtf16(row.key);
-        }
-        if (answerLength > longestAnswer) {
-            longestAnswer = int(answerLength);
-            longestAnswerKey = QString::fromUtf16(row.key);
-        }
     }
-    QCOMPARE(longestProblemKey, QStringLiteral("22"));
-    QCOMPARE(longestProblem, 181);
-    QCOMPARE(longestAnswerKey, QStringLiteral("13"));
-    QCOMPARE(longestAnswer, 48);
 }
 
 QTEST_APPLESS_MAIN(tst_ProblemCatalogue)

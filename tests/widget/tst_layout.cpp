@@ -3,7 +3,9 @@
 // every text of the quiz fits its label in the font actually used.
 #include "comicfont.h"
 #include "designgeometry.h"
+#include "designlook.h"
 #include "formdriver.h"
+#include "pixelcolours.h"
 #include "problemcatalogue.h"
 
 #include <QFontInfo>
@@ -22,6 +24,8 @@ private slots:
     void stacking();
     void fontIsComic();
     void endBannerInTheBoldFace();
+    void fonts_data();
+    void fonts();
     void fontHasEveryCharacter();
     void textsFitTheirLabels_data();
     void textsFitTheirLabels();
@@ -34,11 +38,12 @@ void tst_Layout::window()
     QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
     QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
-    const QSize designedSize = DesignGeometry::window().size();
-    const QPoint designedStartPosition = DesignGeometry::window().topLeft();
-    QCOMPARE(d.form.size(), designedSize);
+    const QRect shown(d.form.pos(), d.form.size());
+    QVERIFY2(shown == DesignGeometry::window(),
+             qPrintable(QStringLiteral("the window first shows at %1; the design's is %2")
+                            .arg(DesignGeometry::describe(DesignGeometry::twipsOf(shown)),
+                                 DesignGeometry::describe(DesignGeometry::WindowTwips))));
     QCOMPARE(d.form.minimumSize(), d.form.maximumSize());
-    QCOMPARE(d.form.pos(), designedStartPosition);
     QCOMPARE(d.form.windowState(), Qt::WindowNoState);
 }
 
@@ -51,25 +56,27 @@ void tst_Layout::controls_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("text");
 
-    auto row = [](const char *name, bool visible, bool enabled, const QString &text) {
+    auto row = [](const char *name, bool visible, bool enabled) {
         const DesignGeometry::Control &design = DesignGeometry::control(name);
+        const bool isLabel = name[0] == 'L';
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(design.container)
-                            << DesignGeometry::inContainer(name) << visible << enabled << text;
+                            << DesignGeometry::inContainer(name) << visible << enabled
+                            << (isLabel ? DesignLook::text(name) : QString());
     };
-    row("Picture2", false, true, {});
-    row("Label2", true, true, {});
-    row("Label7", true, false, {});
-    row("Label10", true, true, {});
-    row("Label11", true, true, {});
-    row("Picture1", false, true, {});
-    row("Label12", false, true, QStringLiteral("F I N"));
-    row("Label9", false, true, {});
-    row("Label8", false, true, QStringLiteral("1"));
-    row("Label5", true, true, QStringLiteral(" Salir "));
-    row("Label4", true, true, QStringLiteral(" Jugar "));
-    row("Label3", true, true, QStringLiteral("¡Piensa y calcula!"));
-    row("Label1", true, true, QStringLiteral(" Cifrelia "));
-    row("Label6", false, true, ProblemCatalogue::ProblemText(QStringLiteral("1")).value());
+    row("Picture2", false, true);
+    row("Label2", true, true);
+    row("Label7", true, false);
+    row("Label10", true, true);
+    row("Label11", true, true);
+    row("Picture1", false, true);
+    row("Label12", false, true);
+    row("Label9", false, true);
+    row("Label8", false, true);
+    row("Label5", true, true);
+    row("Label4", true, true);
+    row("Label3", true, true);
+    row("Label1", true, true);
+    row("Label6", false, true);
 }
 
 void tst_Layout::controls()
@@ -84,12 +91,33 @@ void tst_Layout::controls()
     FormDriver d;
     QWidget *control = d.control<QWidget>(qPrintable(name));
     QCOMPARE(control->parentWidget()->objectName(), container);
-    QCOMPARE(control->geometry(), geometry);
+    QVERIFY2(
+        control->geometry() == geometry,
+        qPrintable(
+            QStringLiteral("%1 stands at %2; the design's is %3")
+                .arg(name, DesignGeometry::describe(DesignGeometry::twipsOf(control->geometry())),
+                     DesignGeometry::describe(DesignGeometry::control(qPrintable(name)).twips))));
     QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
     QCOMPARE(control->isEnabledTo(control->parentWidget()), enabled);
+    if (name == QLatin1String("Picture1")) {
+        const QRgb chalk = static_cast<PictureBox *>(control)->foreColor().rgb();
+        QVERIFY2(chalk == DesignLook::ChalkColour,
+                 qPrintable(QStringLiteral("the pad draws in %1, not the chalk colour %2")
+                                .arg(PixelColours::name(chalk),
+                                     PixelColours::name(DesignLook::ChalkColour))));
+    }
     if (auto *label = qobject_cast<Label *>(control)) {
+        // The problem text starts with the first problem, whatever it says.
+        if (name == QLatin1String("Label6"))
+            text = ProblemCatalogue::ProblemText(DesignLook::text("Label8")).value();
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QRgb colour = label->palette().color(group, QPalette::WindowText).rgb();
+            QVERIFY2(colour == DesignLook::TextColour,
+                     qPrintable(QStringLiteral("%1's text is %2, not the text colour %3")
+                                    .arg(name, PixelColours::name(colour),
+                                         PixelColours::name(DesignLook::TextColour))));
+        }
         QCOMPARE(label->autoFillBackground(), false);
         const Qt::Alignment horizontal =
             name == QLatin1String("Label8") ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -109,8 +137,8 @@ void tst_Layout::stacking_data()
         << toolbar + QPoint(50, 20) << QStringLiteral("Picture2");
     QTest::newRow("eraser") << toolbar + QPoint(140, 25) << QStringLiteral("Label2");
     QTest::newRow("below the toolbar") << toolbar + QPoint(140, 27) << QStringLiteral("Form1");
-    QTest::newRow("pad") << QPoint(300, 200) << QStringLiteral("Picture1");
-    QTest::newRow("problem text") << QPoint(300, 50) << QStringLiteral("Label6");
+    QTest::newRow("pad") << DesignGeometry::centre("Picture1") << QStringLiteral("Picture1");
+    QTest::newRow("problem text") << DesignGeometry::centre("Label6") << QStringLiteral("Label6");
 }
 
 void tst_Layout::stacking()
@@ -156,6 +184,52 @@ void tst_Layout::endBannerInTheBoldFace()
     }
 }
 
+void tst_Layout::fonts_data()
+{
+    QTest::addColumn<QString>("label");
+    for (const DesignLook::Caption &caption : DesignLook::Captions)
+        QTest::newRow(caption.name) << QString::fromLatin1(caption.name);
+}
+
+// Each label's font as designed: family, size, weight and underline, and the
+// em's height in pixels that the size gives at the design resolution.
+void tst_Layout::fonts()
+{
+    QFETCH(QString, label);
+    const DesignLook::Caption &design = DesignLook::caption(qPrintable(label));
+    FormDriver d;
+    const QFont font = d.control(qPrintable(label))->font();
+    if (design.pointSize == 0) {
+        // The counter is never shown: it keeps the window's own font.
+        QCOMPARE(font, d.form.font());
+        return;
+    }
+    const QString family = QFontInfo(font).family();
+    QVERIFY2(family == QLatin1String(DesignLook::FontFamily) ||
+                 family == QLatin1String(DesignLook::FallbackFontFamily),
+             qPrintable(QStringLiteral("%1 is set in %2, not %3 or %4")
+                            .arg(label, family, QLatin1String(DesignLook::FontFamily),
+                                 QLatin1String(DesignLook::FallbackFontFamily))));
+    // The screen is at 96 dpi, as the design: its pixel sizes are the design's.
+    QCOMPARE(d.form.logicalDpiY(), 96);
+    const int em = QFontInfo(font).pixelSize();
+    QVERIFY2(font.pointSizeF() == design.pointSize && em == DesignLook::emPixels(design.pointSize),
+             qPrintable(QStringLiteral("%1 is %2 pt (an em of %3 px at 96 dpi); the design's "
+                                       "%1 is %4 pt (%5 px)")
+                            .arg(label)
+                            .arg(font.pointSizeF())
+                            .arg(em)
+                            .arg(design.pointSize)
+                            .arg(DesignLook::emPixels(design.pointSize))));
+    QVERIFY2(
+        font.bold() == design.bold && QFontInfo(font).bold() == design.bold,
+        qPrintable(
+            QStringLiteral("%1 is %2bold").arg(label, QLatin1String(font.bold() ? "" : "not "))));
+    QVERIFY2(font.underline() == design.underline,
+             qPrintable(QStringLiteral("%1 is %2underlined")
+                            .arg(label, QLatin1String(font.underline() ? "" : "not "))));
+}
+
 void tst_Layout::fontHasEveryCharacter()
 {
     FormDriver d;
@@ -186,8 +260,10 @@ void tst_Layout::textsFitTheirLabels_data()
         QTest::newRow(qPrintable(QStringLiteral("answer ") + key))
             << QStringLiteral("Label9") << QString::fromUtf16(row.answer) << 2;
     }
-    for (const char *name : {"Label1", "Label3", "Label4", "Label5", "Label12"})
-        QTest::newRow(name) << QString::fromLatin1(name) << QString() << 1;
+    // Every caption that the window is created with, on one line.
+    for (const DesignLook::Caption &caption : DesignLook::Captions)
+        if (caption.text[0] != u'\0')
+            QTest::newRow(caption.name) << QString::fromLatin1(caption.name) << QString() << 1;
 }
 
 void tst_Layout::textsFitTheirLabels()
@@ -206,12 +282,29 @@ void tst_Layout::textsFitTheirLabels()
     const QRect needed =
         metrics.boundingRect(QRect(0, 0, control->width(), 10000),
                              Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text);
-    QVERIFY2(needed.width() <= control->width(), qPrintable(QString::number(needed.width())));
+    const auto twips = [](int pixels) { return pixels * DesignGeometry::TwipsPerPixel; };
+    QVERIFY2(needed.width() <= control->width(),
+             qPrintable(QStringLiteral("the text needs %1 twips (%2 px) of %3's width, which is "
+                                       "%4 twips (%5 px)")
+                            .arg(twips(needed.width()))
+                            .arg(needed.width())
+                            .arg(label)
+                            .arg(twips(control->width()))
+                            .arg(control->width())));
     QVERIFY2(needed.height() <= control->height(),
-             qPrintable(
-                 QStringLiteral("needs %1 px of %2").arg(needed.height()).arg(control->height())));
+             qPrintable(QStringLiteral("the text needs %1 twips (%2 px) of %3's height, which is "
+                                       "%4 twips (%5 px)")
+                            .arg(twips(needed.height()))
+                            .arg(needed.height())
+                            .arg(label)
+                            .arg(twips(control->height()))
+                            .arg(control->height())));
     const int linesNeeded = (needed.height() + metrics.leading()) / metrics.lineSpacing();
-    QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("%1 lines").arg(linesNeeded)));
+    QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("the text needs %1 lines of %2, "
+                                                             "which holds %3")
+                                                  .arg(linesNeeded)
+                                                  .arg(label)
+                                                  .arg(lines)));
 }
 
 void tst_Layout::labelsShowPlainText()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz from the start screen through every problem to the end banner,
 // driven through the window with the toolkit's real hit-testing.
+#include "designgeometry.h"
 #include "formdriver.h"
 #include "formpresses.h"
 #include "problemcatalogue.h"
@@ -143,11 +144,14 @@ void tst_QuizFlow::pressesOnControlsNeverReachTheWindow_data()
     QTest::addColumn<bool>("quizScreen");
     QTest::addColumn<QPoint>("windowPos");
     QTest::addColumn<int>("formPresses");
-    QTest::newRow("title, where it shows no text") << false << QPoint(80, 80) << 0;
-    QTest::newRow("title, on its text") << false << QPoint(338, 90) << 0;
-    QTest::newRow("subtitle") << false << QPoint(348, 138) << 0;
-    QTest::newRow("problem text") << true << QPoint(60, 20) << 0;
-    QTest::newRow("toolbar") << true << QPoint(480 + 50, 312 + 12) << 0;
+    using DesignGeometry::centre;
+    using DesignGeometry::inWindow;
+    QTest::newRow("title, where it shows no text")
+        << false << inWindow("Label1").topLeft() + QPoint(8, 13) << 0;
+    QTest::newRow("title, on its text") << false << centre("Label1") << 0;
+    QTest::newRow("subtitle") << false << centre("Label3") << 0;
+    QTest::newRow("problem text") << true << inWindow("Label6").topLeft() + QPoint(12, 4) << 0;
+    QTest::newRow("toolbar") << true << inWindow("Picture2").topLeft() + QPoint(50, 12) << 0;
     QTest::newRow("board beside the title") << false << QPoint(50, 250) << 1;
     QTest::newRow("board where the problem text lies hidden") << false << QPoint(60, 20) << 1;
     QTest::newRow("ledge on the quiz screen") << true << QPoint(300, 345) << 1;

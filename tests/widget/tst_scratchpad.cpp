@@ -3,250 +3,10 @@
 // presses, moves and releases; what was drawn is read back from the pad's own
 // image and from what the window shows.
 #include "designgeometry.h"
-#include "formdriver.h"
-
-#include <QBackingStore>
-#include <QPaintEvent>
-
-#include <cmath>
-
-namespace {
-
-// The chalk's colour, and how far from a stroke's centre line the centre of
-// a pixel that it touches may lie: half the pen, and a pixel more for the
-// antialiased edge.
-const QRgb Chalk = qRgb(255, 255, 255);
-constexpr qreal HalfPen = Form1::PenWidth / 2.0;
-constexpr qreal Reach = HalfPen + 1.0;
-
-struct Step
-{
-    QEvent::Type type = QEvent::MouseMove;
-    Qt::MouseButton button = Qt::NoButton;
-    QPointF at; // in pad pixels
-};
-using Steps = QList<Step>;
-
-Step press(Qt::MouseButton button, QPointF at)
-{
-    return {QEvent::MouseButtonPress, button, at};
-}
-Step move(QPointF at)
-{
-    return {QEvent::MouseMove, Qt::NoButton, at};
-}
-Step release(Qt::MouseButton button, QPointF at)
-{
-    return {QEvent::MouseButtonRelease, button, at};
-}
-
-// A left-button stroke along a path.
-Steps stroke(const QList<QPointF> &path)
-{
-    Steps steps{press(Qt::LeftButton, path.first())};
-    for (qsizetype i = 1; i < path.size(); ++i)
-        steps.append(move(path.at(i)));
-    steps.append(release(Qt::LeftButton, path.last()));
-    return steps;
-}
-
-// The segments a path should leave, from pixel centre to pixel centre.
-QList<QLineF> segmentsOf(const QList<QPointF> &path)
-{
-    QList<QLineF> segments;
-    for (qsizetype i = 1; i < path.size(); ++i)
-        segments.append(QLineF(path.at(i - 1), path.at(i)).translated(0.5, 0.5));
-    return segments;
-}
-
-qreal distance(const QPointF &p, const QLineF &segment)
-{
-    const QPointF d = segment.p2() - segment.p1();
-    const qreal length2 = QPointF::dotProduct(d, d);
-    const qreal t = length2 > 0
-                        ? std::clamp(QPointF::dotProduct(p - segment.p1(), d) / length2, 0.0, 1.0)
-                        : 0.0;
-    const QPointF nearest = segment.p1() + t * d;
-    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
-}
-
-// The pixel of an image at its device pixel ratio that holds a point given in
-// logical pixels.
-QPoint devicePixel(const QImage &image, const QPointF &logical)
-{
-    const qreal ratio = image.devicePixelRatio();
-    return QPoint(int(std::floor(logical.x() * ratio)), int(std::floor(logical.y() * ratio)));
-}
-
-// The part of a segment inside an area, or a null line.
-QLineF inside(const QLineF &segment, const QRectF &area)
-{
-    qreal t0 = 0, t1 = 1;
-    const qreal d[2] = {segment.dx(), segment.dy()};
-    const qreal start[2] = {segment.x1(), segment.y1()};
-    const qreal low[2] = {area.left(), area.top()};
-    const qreal high[2] = {area.right(), area.bottom()};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (d[axis] == 0) {
-            if (start[axis] < low[axis] || start[axis] > high[axis])
-                return {};
-            continue;
-        }
-        qreal a = (low[axis] - start[axis]) / d[axis];
-        qreal b = (high[axis] - start[axis]) / d[axis];
-        if (a > b)
-            std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-    }
-    if (t0 > t1)
-        return {};
-    return QLineF(segment.pointAt(t0), segment.pointAt(t1));
-}
-
-// Points along the segments, a quarter of a pixel apart, inside the area,
-// whose pixel is not chalk.
-int gapsAlong(const QImage &image, const QList<QLineF> &segments, const QRectF &area)
-{
-    int gaps = 0;
-    for (const QLineF &segment : segments) {
-        const QLineF part = inside(segment, area);
-        if (part.isNull())
-            continue;
-        const int samples = std::max(1, int(std::ceil(part.length() * 4)));
-        for (int i = 0; i <= samples; ++i) {
-            const QPoint pixel = devicePixel(image, part.pointAt(qreal(i) / samples));
-            if (image.rect().contains(pixel) && image.pixel(pixel) != Chalk)
-                ++gaps;
-        }
-    }
-    return gaps;
-}
-
-// Pixels that differ between two images of the same size, where a pixel
-// centre lies farther than Reach from every segment. With no segments,
-// every difference counts.
-int changesAwayFrom(const QImage &image, const QImage &before, const QList<QLineF> &segments)
-{
-    if (image.size() != before.size())
-        return image.width() * image.height();
-    const qreal ratio = image.devicePixelRatio();
-    int changes = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == before.pixel(x, y))
-                continue;
-            const QPointF centre((x + 0.5) / ratio, (y + 0.5) / ratio);
-            bool near = false;
-            for (const QLineF &segment : segments)
-                near = near || distance(centre, segment) <= Reach;
-            if (!near)
-                ++changes;
-        }
-    }
-    return changes;
-}
-
-// The quiz screen with a fresh pad, and a pointer that talks to the window
-// as the platform does: with any buttons, and with keys held on moves too,
-// which QTest's helpers cannot send.
-class Pad
-{
-public:
-    FormDriver d;
-    PictureBox *pad = nullptr;
-    QImage blank;
-
-    Pad()
-    {
-        d.play();
-        pad = d.control<PictureBox>("Picture1");
-        blank = pad->image();
-    }
-
-    QImage image() const { return pad->image(); }
-    QPointF windowPos(const QPointF &padPos) const { return pad->mapTo(&d.form, padPos); }
-
-    // What the window shows now: the window's backing store, which on this
-    // platform is the screen, at the screen's density. Only what has been
-    // repainted is there. A deep copy: an image sharing the store's pixels
-    // would make the next repaint detach them and lose what it skips.
-    QImage screen() const
-    {
-        QPaintDevice *device = d.form.backingStore()->paintDevice();
-        if (device->devType() != QInternal::Image)
-            qFatal("the backing store is not an image");
-        return static_cast<const QImage *>(device)->copy().convertToFormat(QImage::Format_RGB32);
-    }
-
-    // The part of a window capture that the pad covers, at the pad image's size.
-    QImage padArea(const QImage &screen) const
-    {
-        const qreal ratio = d.form.devicePixelRatioF();
-        const QRect area(QPointF(pad->pos()).toPoint() * ratio, pad->size() * ratio);
-        QImage part = screen.copy(area);
-        part.setDevicePixelRatio(ratio);
-        return part;
-    }
-
-    void run(const Steps &steps, Qt::KeyboardModifiers modifiers = {})
-    {
-        for (const Step &step : steps) {
-            if (step.type == QEvent::MouseButtonPress) {
-                m_held |= step.button;
-                // Far apart in time: two presses never make a double click.
-                QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval + 1;
-            } else {
-                if (step.type == QEvent::MouseButtonRelease)
-                    m_held &= ~Qt::MouseButtons(step.button);
-                ++QTest::lastMouseTimestamp;
-            }
-            QWindow *window = d.form.windowHandle();
-            const QPointF at = windowPos(step.at);
-            qt_handleMouseEvent(window, at, window->mapToGlobal(at), m_held, step.button, step.type,
-                                modifiers, QTest::lastMouseTimestamp);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    void draw(const QList<QPointF> &path, Qt::KeyboardModifiers modifiers = {})
-    {
-        run(stroke(path), modifiers);
-    }
-
-private:
-    Qt::MouseButtons m_held;
-};
-
-// Collects the areas that a widget repaints.
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
-QList<QPointF> circle(QPointF centre, qreal radius, int steps)
-{
-    QList<QPointF> path;
-    for (int i = 0; i <= steps; ++i) {
-        const qreal angle = 2 * M_PI * i / steps;
-        path.append(centre + radius * QPointF(std::cos(angle), std::sin(angle)));
-    }
-    return path;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Steps)
+#include "pad.h"
+#include "padstrokes.h"
+#include "paintrecorder.h"
+#include "pixelcolours.h"
 
 class tst_ScratchPad : public QObject
 {
@@ -298,7 +58,7 @@ void tst_ScratchPad::leftDragLeavesChalkAlongItsPath()
 
     const QImage image = p.image();
     const QList<QLineF> segments = segmentsOf(path);
-    QCOMPARE(gapsAlong(image, segments, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(image, segments, p.pad->rect());
     QCOMPARE(changesAwayFrom(image, p.blank, segments), 0);
 
     // Only what was repainted reached the window: it must show the whole
@@ -422,7 +182,7 @@ void tst_ScratchPad::releaseOfAnotherButtonRestartsAtTheCorner()
     // the last move draws from there and not from where the pointer was.
     const QList<QLineF> segments{segmentsOf({a, b}).first(), segmentsOf({{0, 0}, d}).first()};
     const QImage image = p.image();
-    QCOMPARE(gapsAlong(image, segments, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(image, segments, p.pad->rect());
     QCOMPARE(changesAwayFrom(image, p.blank, segments), 0);
 }
 
@@ -454,7 +214,7 @@ void tst_ScratchPad::coordinatesOutsideThePadAreNotClamped()
     p.draw(path);
 
     const QImage image = p.image();
-    QCOMPARE(gapsAlong(image, drawn, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(image, drawn, p.pad->rect());
     QCOMPARE(changesAwayFrom(image, p.blank, drawn), 0);
 
     // Nothing outside the pad changed on the window.
@@ -492,7 +252,7 @@ void tst_ScratchPad::eraserWipesThePad()
 
     // The pad draws again after a wipe.
     p.draw({{50, 50}, {90, 70}});
-    QCOMPARE(gapsAlong(p.image(), segmentsOf({{50, 50}, {90, 70}}), p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(p.image(), segmentsOf({{50, 50}, {90, 70}}), p.pad->rect());
 }
 
 void tst_ScratchPad::strokesSurvive_data()
@@ -538,6 +298,8 @@ void tst_ScratchPad::imageFollowsTheScreenDensity()
     const qreal ratio = p.pad->devicePixelRatioF();
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.size(), p.pad->size() * ratio);
+    // The chalk's colour first: a stroke of another colour has no width.
+    VERIFY_CHALK_ALONG(image, segmentsOf({{10, 30}, {200, 30}}), p.pad->rect());
     // A level stroke is the chalk's designed width in whole chalk pixels,
     // with no half-lit rows beside it.
     int chalkRows = 0;
@@ -589,7 +351,7 @@ void tst_ScratchPad::quizClearsLocksAndFreesThePad()
 
     // Problem 2 draws again.
     p.draw(path);
-    QCOMPARE(gapsAlong(p.image(), segments, p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(p.image(), segments, p.pad->rect());
 
     // At the end the pad draws, but the eraser is gone: its spot is toolbar.
     p.d.answerToTheEnd();
@@ -598,7 +360,7 @@ void tst_ScratchPad::quizClearsLocksAndFreesThePad()
     const QList<QPointF> below{{100, 150}, {300, 220}};
     p.draw(below);
     const QImage drawn = p.image();
-    QCOMPARE(gapsAlong(drawn, segmentsOf(below), p.pad->rect()), 0);
+    VERIFY_CHALK_ALONG(drawn, segmentsOf(below), p.pad->rect());
     QVERIFY(!p.d.control("Label2")->isVisible());
     p.d.click(p.d.centreOf("Label2"));
     QCOMPARE(p.image(), drawn);
@@ -652,7 +414,10 @@ void tst_ScratchPad::toolbarHidesStrokesBeneathIt()
 
     // The stroke is in the pad's image, under the toolbar too...
     const QImage image = p.image();
-    QCOMPARE(image.pixel(devicePixel(image, inside + QPointF(0.5, 0.5))), Chalk);
+    const QRgb under = image.pixel(devicePixel(image, inside + QPointF(0.5, 0.5)));
+    QVERIFY2(under == Chalk,
+             qPrintable(QStringLiteral("the pad under the toolbar is %1, not the chalk colour %2")
+                            .arg(PixelColours::name(under), PixelColours::name(Chalk))));
     // ...and the window shows the toolbar there as before.
     const QImage shown = p.screen();
     const qreal ratio = image.devicePixelRatio();

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRgb>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstring>
+
+// The window's look as designed, held by the tests apart from the program,
+// beside its geometry (designgeometry.h): the colours of the chalk and of
+// the texts, and every label's text and font. Tests find chalk and text on
+// the screen by these colours and pin the program's labels to this table;
+// none keeps a copy of its own.
+namespace DesignLook {
+
+// The chalk that the pen leaves on the pad.
+inline constexpr QRgb ChalkColour = qRgb(255, 255, 255);
+// Every label's text.
+inline constexpr QRgb TextColour = qRgb(255, 255, 255);
+
+// The typeface of every visible text, and the one the program carries for
+// machines without it.
+inline constexpr const char *FontFamily = "Comic Sans MS";
+inline constexpr const char *FallbackFontFamily = "Comic Neue";
+
+struct Caption
+{
+    const char *name;
+    // The text the label is created with; empty where the quiz fills it in.
+    const char16_t *text;
+    // Points; 0 for the window's own font, which only the never shown
+    // counter has.
+    qreal pointSize;
+    bool bold;
+    bool underline;
+};
+
+inline constexpr Caption Captions[] = {
+    {"Label1", u" Cifrelia ", 26.25, false, false},
+    {"Label2", u"", 8.25, false, false},
+    {"Label3", u"¡Piensa y calcula!", 12, false, true},
+    {"Label4", u" Jugar ", 20.25, false, false},
+    {"Label5", u" Salir ", 20.25, false, false},
+    {"Label6", u"", 14.25, false, false},
+    {"Label7", u"", 8.25, false, false},
+    {"Label8", u"1", 0, false, false},
+    {"Label9", u"", 18, false, false},
+    {"Label10", u"", 8.25, false, false},
+    {"Label11", u"", 8.25, false, false},
+    {"Label12", u"F I N", 24, true, false},
+};
+
+inline const Caption &caption(const char *name)
+{
+    for (const Caption &c : Captions)
+        if (std::strcmp(c.name, name) == 0)
+            return c;
+    qFatal("no label %s in the design", name);
+}
+
+inline QString text(const char *name)
+{
+    return QString::fromUtf16(caption(name).text);
+}
+
+// The height of the font's em in pixels at 96 dpi, as the design's points
+// give it.
+inline int emPixels(qreal pointSize)
+{
+    return qRound(pointSize * 96 / 72);
+}
+
+} // namespace DesignLook

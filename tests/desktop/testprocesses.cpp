@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "testprocesses.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+void TestProcesses::stopProcess(std::unique_ptr<QProcess> &process)
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    process.reset();
+}
+
+bool TestProcesses::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessEnvironment env,
+                                                      const QStringList &extraEnvironment,
+                                                      QString *error)
+{
+    if (program.isEmpty())
+        program = qEnvironmentVariable("CIFRELIA_BINARY");
+    if (program.isEmpty()) {
+        *error = QStringLiteral("CIFRELIA_BINARY is not set");
+        return nullptr;
+    }
+    for (const QString &entry : extraEnvironment) {
+        const auto equals = entry.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, {});
+    if (!process->waitForStarted(5000)) {
+        *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
+                 process->errorString();
+        return nullptr;
+    }
+    return process;
+}
+
+bool TestProcesses::waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)
+{
+    if (!process)
+        return false;
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(timeoutMs))
+        return false;
+    if (exitCode)
+        *exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    return true;
+}

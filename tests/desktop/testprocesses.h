@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The processes a desktop test starts, on X11 and on Wayland alike: the
+// program itself, servers, compositors and their helpers. A process is only
+// ever stopped through its own handle, never by its name.
+class TestProcesses
+{
+public:
+    // Asks a process to end, kills it if it will not, and lets it go.
+    static void stopProcess(std::unique_ptr<QProcess> &process);
+
+    // Starts the program (CIFRELIA_BINARY when none is given) in the
+    // environment, changed by entries of the form NAME=value (set) or NAME
+    // (removed), its output forwarded; null, with the error, if it did not.
+    static std::unique_ptr<QProcess> startProgram(QString program, QProcessEnvironment env,
+                                                  const QStringList &extraEnvironment,
+                                                  QString *error);
+    // Waits for the process to end; its exit code, or -1 if it crashed.
+    static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
+    // Polls until the condition holds, handling events meanwhile; false on
+    // timeout.
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+};
