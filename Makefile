@@ -8,6 +8,11 @@
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
 # make debian-check  builds the Debian source package in a fresh clone with
 #               dpkg-buildpackage and checks it with lintian, autopkgtest and piuparts
+# make test-trixie  the whole test suite on Debian 13, in a fresh clone in a
+#               chroot: $(TRIXIE_BUILD)/chroot
+# make debian-check-trixie  debian-check on Debian 13, in that chroot
+# make package-arm64-trixie  package-arm64 in a Debian 13 chroot:
+#               $(ARM64_TRIXIE_BUILD)/cifrelia_1.0.0_arm64.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -17,8 +22,11 @@ DEBIAN_BUILD ?= build-debian
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 ARM64_BUILD ?= build-arm64
+TRIXIE_BUILD ?= build-trixie
+ARM64_TRIXIE_BUILD ?= build-arm64-trixie
 
-.PHONY: all deps deps-run configure build run test screenshots package package-arm64 sanitize bench debian-check clean
+.PHONY: all deps deps-run configure build run test screenshots package package-arm64 sanitize bench \
+	debian-check clean test-trixie debian-check-trixie package-arm64-trixie
 
 all: build
 
@@ -105,6 +113,20 @@ bench:
 debian-check:
 	@scripts/install-deps --debian
 	JOBS=$(JOBS) scripts/debian-check $(DEBIAN_BUILD)
+
+# Debian 13 "trixie" in a chroot of its own, made once with debootstrap from
+# the archive the machine's apt sources name (see scripts/in-trixie); needs root.
+test-trixie:
+	@scripts/install-deps --trixie
+	JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/in-trixie --work $(TRIXIE_BUILD) test
+
+debian-check-trixie:
+	@scripts/install-deps --trixie
+	JOBS=$(JOBS) scripts/in-trixie --work $(TRIXIE_BUILD) debian-check
+
+package-arm64-trixie:
+	@scripts/install-deps --arm64
+	JOBS=$(JOBS) scripts/package-arm64 --suite trixie $(ARM64_TRIXIE_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)

@@ -225,13 +225,39 @@ void tst_DebPackage::dependsOnWhatItLoadsAndNoMore()
     };
     const QStringList depends = names("Depends");
 
-    // Linked libraries come from dpkg-shlibdeps, with the versions it computed.
-    for (const char *library :
-         {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
-        QVERIFY2(depends.contains(QLatin1String(library)), library);
-    QVERIFY2(fields.output.contains(
-                 QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= [0-9.]+\\)"))),
-             qPrintable(fields.output));
+    // The linked libraries, named as dpkg-shlibdeps names them on this
+    // system, with the versions it computes: their packages' names differ
+    // from release to release. It runs on the packaged binary, in a folder
+    // of its own, as CPack runs it.
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, tree.path()}).exitCode,
+             0);
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("debian")));
+    QFile control(tree.filePath(QStringLiteral("debian/control")));
+    QVERIFY(control.open(QIODevice::WriteOnly));
+    control.close();
+    const Run shlibs =
+        run(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("cd \"$0\" && dpkg-shlibdeps -O -e \"$0$1\""),
+             tree.path(), InstalledBinary});
+    QCOMPARE(shlibs.exitCode, 0);
+    QStringList expected;
+    for (const QString &line : shlibs.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("shlibs:Depends=")))
+            for (const QString &item : line.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+                expected.append(item.trimmed());
+    }
+    QStringList actual;
+    for (const QString &item :
+         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")})
+             .output.trimmed()
+             .split(QLatin1Char(','), Qt::SkipEmptyParts))
+        actual.append(item.trimmed());
+    expected.sort();
+    actual.sort();
+    QVERIFY2(!expected.isEmpty(), qPrintable(shlibs.output));
+    QCOMPARE(actual, expected);
     // The Wayland platform plugin is loaded at run time, so no linker names
     // it; it is recommended, as a machine running X11 alone does without it.
     QVERIFY2(!depends.contains(QLatin1String("qt6-wayland")), qPrintable(depends.join(u',')));

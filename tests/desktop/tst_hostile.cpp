@@ -11,7 +11,8 @@
 namespace {
 
 // The machine's own fontconfig set-up, rendering options included, with
-// every Comic font of any kind taken out.
+// every Comic font of any kind taken out. The glob is absolute: fontconfig
+// may take a relative one as relative to the working folder.
 QString writeFontConfigWithoutComic(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("fonts.conf"));
@@ -20,7 +21,7 @@ QString writeFontConfigWithoutComic(const QTemporaryDir &dir)
         return {};
     file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
-               "  <selectfont><rejectfont><glob>*omic*</glob></rejectfont></selectfont>\n");
+               "  <selectfont><rejectfont><glob>/*omic*</glob></rejectfont></selectfont>\n");
     file.write(QStringLiteral("  <cachedir>%1</cachedir>\n")
                    .arg(dir.filePath(QStringLiteral("cache")))
                    .toUtf8());
