@@ -3,6 +3,7 @@
 
 #include "desktopfixture.h"
 #include "kwindesktop.h"
+#include "labwcdesktop.h"
 #include "mutterdesktop.h"
 #include "swaydesktop.h"
 #include "westondesktop.h"
@@ -11,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cstdlib>
@@ -30,11 +32,18 @@ WaylandDesktop::~WaylandDesktop() = default;
 QStringList WaylandDesktop::names()
 {
     const QStringList all{QStringLiteral("weston"), QStringLiteral("kwin_wayland"),
-                          QStringLiteral("mutter"), QStringLiteral("sway")};
+                          QStringLiteral("mutter"), QStringLiteral("sway"),
+                          QStringLiteral("labwc")};
     const QString only = qEnvironmentVariable("CIFRELIA_WAYLAND_DESKTOP");
     if (only.isEmpty())
         return all;
     return all.contains(only) ? QStringList{only} : QStringList{};
+}
+
+bool WaylandDesktop::installed(const QString &name)
+{
+    // Each compositor's program is named as its row.
+    return !QStandardPaths::findExecutable(name).isEmpty();
 }
 
 std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
@@ -47,6 +56,8 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
         return std::make_unique<MutterDesktop>();
     if (name == QLatin1String("sway"))
         return std::make_unique<SwayDesktop>();
+    if (name == QLatin1String("labwc"))
+        return std::make_unique<LabwcDesktop>();
     return nullptr;
 }
 

@@ -42,8 +42,10 @@ public:
     };
 
     // The compositors there are backends for (weston, kwin_wayland, mutter,
-    // sway), or only the one that CIFRELIA_WAYLAND_DESKTOP names.
+    // sway, labwc), or only the one that CIFRELIA_WAYLAND_DESKTOP names.
     static QStringList names();
+    // Whether this machine has that compositor (not every release has each).
+    static bool installed(const QString &name);
     // A desktop of that compositor, not yet started; null for an unknown name.
     static std::unique_ptr<WaylandDesktop> create(const QString &name);
 
