@@ -246,8 +246,11 @@ void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
 {
     QFETCH(QString, desktop);
 
-    const auto compositor = start(desktop);
-    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const auto compositor = WaylandDesktop::create(desktop);
+    QVERIFY2(compositor->start(), qPrintable(compositor->errorString()));
+    // What the compositor does with any window's input region, before the board's.
+    const bool honoured = compositor->honoursInputRegions();
+    QVERIFY2(compositor->launch(), qPrintable(compositor->errorString()));
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
     // Between the feet, inside the window's box.
@@ -256,8 +259,9 @@ void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
 
     const int presses = compositor->backdropPresses();
     compositor->click(before.topLeft() + between);
-    if (desktop == QLatin1String("sway"))
-        QEXPECT_FAIL("", "sway 1.7 takes the whole box of a window for its input region", Continue);
+    if (!honoured)
+        QEXPECT_FAIL("", "this compositor takes the whole box of a window for its input region",
+                     Continue);
     QVERIFY2(DesktopFixture::waitUntil([&] { return compositor->backdropPresses() == presses + 1; },
                                        2000),
              qPrintable(desktop + QStringLiteral(": the click never reached the window behind")));

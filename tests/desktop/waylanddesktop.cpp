@@ -255,6 +255,53 @@ int WaylandDesktop::backdropPresses()
     return m_backdropPresses;
 }
 
+bool WaylandDesktop::honoursInputRegions()
+{
+    QProcess probe;
+    probe.setProcessEnvironment(clientEnvironment());
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(qEnvironmentVariable("CIFRELIA_BACKDROP"), {QStringLiteral("--hole")});
+    const auto probeBounds = [&] {
+        const QImage shot = capture();
+        if (shot.isNull())
+            return QRect();
+        int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) & 0xffffff) == (ProbeColour & 0xffffff)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    // Shown whole, at its size, and still.
+    QRect shown;
+    const bool placed = probe.waitForStarted(5000) &&
+                        DesktopFixture::waitUntil(
+                            [&] {
+                                const QRect now = probeBounds();
+                                const bool still = now.size() == QSize(200, 120) && now == shown;
+                                shown = now;
+                                return still;
+                            },
+                            10000);
+    bool honoured = false;
+    if (placed) {
+        const int presses = backdropPresses();
+        click(shown.center());
+        honoured = DesktopFixture::waitUntil([&] { return backdropPresses() > presses; }, 2000);
+    }
+    probe.terminate();
+    if (!probe.waitForFinished(3000)) {
+        probe.kill();
+        probe.waitForFinished(3000);
+    }
+    DesktopFixture::waitUntil([&] { return probeBounds().isNull(); }, 5000);
+    return honoured;
+}
+
 bool WaylandDesktop::launch(const QStringList &extraEnvironment)
 {
     m_app = DesktopFixture::startProgram({}, clientEnvironment(), extraEnvironment, &m_error);

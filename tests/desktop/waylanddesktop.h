@@ -102,6 +102,12 @@ public:
     // A window behind the board, filling the first output in the desktop's
     // colour, that counts the presses reaching it.
     int backdropPresses();
+    // Whether a click outside a window's input region (but inside its box)
+    // reaches the window behind, tried on a plain window of a known input
+    // region over the backdrop; before the program is launched.
+    bool honoursInputRegions();
+    // The colour of that plain window.
+    static constexpr QRgb ProbeColour = 0xff00ff00;
 
 protected:
     WaylandDesktop();
