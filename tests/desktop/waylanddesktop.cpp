@@ -17,12 +17,21 @@
 
 #include <cstdlib>
 
+namespace {
+
 // The compositors' pictures may round a colour by a step or two.
+bool nearColour(QRgb pixel, QRgb colour)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) <= 6 &&
+           std::abs(qGreen(pixel) - qGreen(colour)) <= 6 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 6;
+}
+
+} // namespace
+
 bool WaylandDesktop::isDesktopPixel(QRgb pixel)
 {
-    return std::abs(qRed(pixel) - qRed(WaylandDesktop::DesktopColour)) <= 6 &&
-           std::abs(qGreen(pixel) - qGreen(WaylandDesktop::DesktopColour)) <= 6 &&
-           std::abs(qBlue(pixel) - qBlue(WaylandDesktop::DesktopColour)) <= 6;
+    return nearColour(pixel, DesktopColour);
 }
 
 WaylandDesktop::WaylandDesktop() = default;
@@ -268,7 +277,7 @@ bool WaylandDesktop::honoursInputRegions()
         int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
-                if ((shot.pixel(x, y) & 0xffffff) == (ProbeColour & 0xffffff)) {
+                if (nearColour(shot.pixel(x, y), ProbeColour)) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     top = std::min(top, y);
