@@ -269,9 +269,19 @@ bool DesktopFixture::startWindowManager(WindowManager windowManager)
         m_windowManager->start(QStringLiteral("xfwm4"), {QStringLiteral("--compositor=on"),
                                                          QStringLiteral("--sm-client-disable")});
         break;
-    case WindowManager::KWin:
+    case WindowManager::KWin: {
+        // Its Overview opens from the top-left corner, on an input-only
+        // window of its own there that takes clicks meant for the desktop.
+        QFile rc(m_runtimeDir->filePath(QStringLiteral("config/kwinrc")));
+        if (!rc.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("cannot write the window manager's configuration");
+            return false;
+        }
+        rc.write("[Effect-overview]\nBorderActivate=9\n");
+        rc.close();
         m_windowManager->start(QStringLiteral("kwin_x11"), {});
         break;
+    }
     case WindowManager::Mutter:
         m_windowManager->start(QStringLiteral("mutter"),
                                {QStringLiteral("--x11"), QStringLiteral("--sm-disable")});

@@ -18,6 +18,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <optional>
+
+namespace {
+
+// Whether this machine's kwin takes screenshots, learnt from the first one
+// started; it needs a render node for them since Plasma 6.
+std::optional<bool> s_screenshots;
+
+} // namespace
+
 KWinDesktop::~KWinDesktop()
 {
     stop();
@@ -55,33 +65,114 @@ bool KWinDesktop::startCompositor(const Options &options, QString *error)
     env.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
     env.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland-org.kde.kwin.qpa"));
-
     m_socket = QStringLiteral("wayland-kwin");
     const QString log = dir.filePath(QStringLiteral("kwin.log"));
+    const QStringList size{QStringLiteral("--width"), QString::number(options.screenSize.width()),
+                           QStringLiteral("--height"),
+                           QString::number(options.screenSize.height())};
+
+    // On its virtual backend while it takes screenshots there.
+    if (s_screenshots.value_or(true)) {
+        if (!startKWin(env, log, QStringList{QStringLiteral("--virtual")} + size, error))
+            return false;
+        if (!s_screenshots)
+            s_screenshots = screenshotsSupported();
+        if (*s_screenshots) {
+            // Ready once its screenshot service answers.
+            const bool ready = TestProcesses::waitUntil(
+                [&] {
+                    return m_kwin->state() == QProcess::NotRunning ||
+                           (QFile::exists(dir.filePath(m_socket)) &&
+                            !grab(QRect(0, 0, 8, 8), 1).isNull());
+                },
+                30000);
+            if (!ready || m_kwin->state() == QProcess::NotRunning) {
+                *error = QStringLiteral("never became ready: ") + tail(log);
+                return false;
+            }
+            return connectPointer(options, error);
+        }
+        TestProcesses::stopProcess(m_kwin);
+        QFile::remove(dir.filePath(m_socket));
+    }
+
+    // Otherwise windowed on an X server of the output's size, which has
+    // nothing on it but kwin's window and gives the pictures.
+    DesktopFixture::Options screen;
+    screen.screenSize = options.screenSize;
+    screen.windowManager = DesktopFixture::WindowManager::None;
+    if (!m_x11.start(screen)) {
+        *error = QStringLiteral("no X server for its output: ") + m_x11.errorString();
+        return false;
+    }
+    m_windowed = true;
+    env.insert(QStringLiteral("DISPLAY"), m_x11.display());
+    if (!startKWin(env, log, QStringList{QStringLiteral("--x11-display"), m_x11.display()} + size,
+                   error))
+        return false;
+    // Ready once its socket is there and its window covers the X server's
+    // own desktop, corner to corner.
+    const QRgb xDesktop = 0xff000000u | DesktopFixture::DesktopColour;
+    const bool ready = TestProcesses::waitUntil(
+        [&] {
+            if (m_kwin->state() == QProcess::NotRunning)
+                return true;
+            if (!QFile::exists(dir.filePath(m_socket)))
+                return false;
+            const QImage shown = m_x11.capture();
+            return !shown.isNull() && shown.pixel(0, 0) != xDesktop &&
+                   shown.pixel(shown.width() - 1, shown.height() - 1) != xDesktop;
+        },
+        30000);
+    if (!ready || m_kwin->state() == QProcess::NotRunning) {
+        *error = QStringLiteral("never became ready in its window: ") + tail(log);
+        return false;
+    }
+    return connectPointer(options, error);
+}
+
+bool KWinDesktop::startKWin(const QProcessEnvironment &env, const QString &log,
+                            const QStringList &backend, QString *error)
+{
     m_kwin = loggedProcess(env, log);
-    m_kwin->setWorkingDirectory(dir.path());
-    m_kwin->start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--socket"), m_socket,
-                         QStringLiteral("--width"), QString::number(options.screenSize.width()),
-                         QStringLiteral("--height"), QString::number(options.screenSize.height()),
-                         QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
-                         QStringLiteral("--no-kactivities")});
+    m_kwin->setWorkingDirectory(m_runtimeDir->path());
+    m_kwin->start(m_runtimeDir->filePath(QStringLiteral("kwin_wayland")),
+                  QStringList{QStringLiteral("--socket"), m_socket} + backend +
+                      QStringList{QStringLiteral("--no-lockscreen"),
+                                  QStringLiteral("--no-global-shortcuts"),
+                                  QStringLiteral("--no-kactivities")});
     if (!m_kwin->waitForStarted(5000)) {
         *error = QStringLiteral("did not start: ") + m_kwin->errorString();
         return false;
     }
+    return true;
+}
 
-    // Ready once its screenshot service answers on the bus.
-    const bool ready = TestProcesses::waitUntil(
+bool KWinDesktop::screenshotsSupported() const
+{
+    // kwin's own answer, once its effects are up.
+    std::optional<bool> supported;
+    TestProcesses::waitUntil(
         [&] {
-            return m_kwin->state() == QProcess::NotRunning ||
-                   (QFile::exists(dir.filePath(m_socket)) && !grab(QRect(0, 0, 8, 8), 1).isNull());
+            if (m_kwin->state() == QProcess::NotRunning)
+                return true;
+            const QDBusMessage reply = QDBusConnection(busName()).call(
+                QDBusMessage::createMethodCall(
+                    QStringLiteral("org.kde.KWin"), QStringLiteral("/Effects"),
+                    QStringLiteral("org.kde.kwin.Effects"), QStringLiteral("isEffectSupported"))
+                    << QStringLiteral("screenshot"),
+                QDBus::Block, 2000);
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                supported = reply.arguments().constFirst().toBool();
+            return supported.has_value();
         },
         30000);
-    if (!ready || m_kwin->state() == QProcess::NotRunning) {
-        *error = QStringLiteral("never became ready: ") + tail(log);
-        return false;
-    }
-    if (!m_pointer.connect(dir.filePath(m_socket), options.screenSize)) {
+    return supported.value_or(true);
+}
+
+bool KWinDesktop::connectPointer(const Options &options, QString *error)
+{
+    if (!m_pointer.connect(m_runtimeDir->filePath(m_socket), options.screenSize)) {
         *error = m_pointer.errorString();
         return false;
     }
@@ -92,6 +183,8 @@ void KWinDesktop::stopCompositor()
 {
     m_pointer.disconnect();
     TestProcesses::stopProcess(m_kwin);
+    m_x11.stop();
+    m_windowed = false;
 }
 
 void KWinDesktop::pointerMotion(const QPoint &global)
@@ -106,7 +199,11 @@ void KWinDesktop::pointerButton(int button, bool pressed)
 
 QImage KWinDesktop::grab(const QRect &area, qreal scale) const
 {
-    if (scale != 1 || busName().isEmpty())
+    if (scale != 1)
+        return {};
+    if (m_windowed)
+        return m_x11.capture(area);
+    if (busName().isEmpty())
         return {};
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)

@@ -128,6 +128,15 @@ bool MutterDesktop::startRemoteDesktop(QString *error)
         *error = QStringLiteral("the screen cast gave no PipeWire stream");
         return false;
     }
+    // The injected pointer appears with its first motion, and mutter 48
+    // drops the first click after that until the pointer has moved once
+    // more: both before any test's input.
+    for (const QPoint &at : {QPoint(1, 1), QPoint(0, 0)})
+        if (!callSession(QStringLiteral("NotifyPointerMotionAbsolute"),
+                         {m_stream, double(at.x()), double(at.y())})) {
+            *error = QStringLiteral("the remote desktop session took no pointer motion");
+            return false;
+        }
     return true;
 }
 

@@ -46,15 +46,26 @@ QString buttonName(int button)
     }
 }
 
+// The compositors on this machine that a test can drive a pointer through.
+QStringList pointerDesktops()
+{
+    QStringList desktops;
+    for (const QString &desktop : WaylandDesktop::names()) {
+        if (!WaylandDesktop::installed(desktop))
+            qInfo("%s is not installed: its rows are left out", qPrintable(desktop));
+        else if (WaylandDesktop::create(desktop)->hasPointer())
+            desktops.append(desktop);
+    }
+    return desktops;
+}
+
 // Every compositor there is a test pointer for, by button.
-void addButtonRows()
+void addButtonRows(const QStringList &desktops)
 {
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("moves");
-    for (const QString &desktop : WaylandDesktop::names()) {
-        if (!WaylandDesktop::create(desktop)->hasPointer())
-            continue;
+    for (const QString &desktop : desktops) {
         for (int button : {1, 3, 2}) {
             // mutter ends a client's move only on the release of button 1
             // or of its resize button, so the program starts none there for
@@ -66,12 +77,11 @@ void addButtonRows()
     }
 }
 
-void addDesktopRows()
+void addDesktopRows(const QStringList &desktops)
 {
     QTest::addColumn<QString>("desktop");
-    for (const QString &desktop : WaylandDesktop::names())
-        if (WaylandDesktop::create(desktop)->hasPointer())
-            QTest::newRow(qPrintable(desktop)) << desktop;
+    for (const QString &desktop : desktops)
+        QTest::newRow(qPrintable(desktop)) << desktop;
 }
 
 } // namespace
@@ -81,20 +91,28 @@ class tst_WaylandMove : public QObject
     Q_OBJECT
 
 private slots:
-    void dragMovesTheBoardByItsDistance_data() { addButtonRows(); }
+    void dragMovesTheBoardByItsDistance_data() { rows(&addButtonRows); }
     void dragMovesTheBoardByItsDistance();
-    void quickAndBusyClicksNeverStick_data() { addButtonRows(); }
+    void quickAndBusyClicksNeverStick_data() { rows(&addButtonRows); }
     void quickAndBusyClicksNeverStick();
-    void flickMovesTheWholeWay_data() { addButtonRows(); }
+    void flickMovesTheWholeWay_data() { rows(&addButtonRows); }
     void flickMovesTheWholeWay();
-    void clickOutsideTheSilhouetteReachesTheWindowBehind_data() { addDesktopRows(); }
+    void clickOutsideTheSilhouetteReachesTheWindowBehind_data() { rows(&addDesktopRows); }
     void clickOutsideTheSilhouetteReachesTheWindowBehind();
-    void strokeOnThePad_data() { addDesktopRows(); }
+    void strokeOnThePad_data() { rows(&addDesktopRows); }
     void strokeOnThePad();
-    void exitEndsTheProgram_data() { addDesktopRows(); }
+    void exitEndsTheProgram_data() { rows(&addDesktopRows); }
     void exitEndsTheProgram();
 
 private:
+    // The rows for the compositors there are, or none with the test skipped.
+    void rows(void (*add)(const QStringList &))
+    {
+        const QStringList desktops = pointerDesktops();
+        if (desktops.isEmpty())
+            QSKIP("no compositor to run it under is installed");
+        add(desktops);
+    }
     // Starts the compositor and the program; the board's window, or null.
     std::unique_ptr<WaylandDesktop> start(const QString &desktop);
     QRect window(const WaylandDesktop &desktop) const { return windowOf(desktop.boardGeometry()); }
@@ -229,8 +247,11 @@ void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
 {
     QFETCH(QString, desktop);
 
-    const auto compositor = start(desktop);
-    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    const auto compositor = WaylandDesktop::create(desktop);
+    QVERIFY2(compositor->start(), qPrintable(compositor->errorString()));
+    // What the compositor does with any window's input region, before the board's.
+    const bool honoured = compositor->honoursInputRegions();
+    QVERIFY2(compositor->launch(), qPrintable(compositor->errorString()));
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
     // Between the feet, inside the window's box.
@@ -239,8 +260,9 @@ void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
 
     const int presses = compositor->backdropPresses();
     compositor->click(before.topLeft() + between);
-    if (desktop == QLatin1String("sway"))
-        QEXPECT_FAIL("", "sway 1.7 takes the whole box of a window for its input region", Continue);
+    if (!honoured)
+        QEXPECT_FAIL("", "this compositor takes the whole box of a window for its input region",
+                     Continue);
     QVERIFY2(DesktopFixture::waitUntil([&] { return compositor->backdropPresses() == presses + 1; },
                                        2000),
              qPrintable(desktop + QStringLiteral(": the click never reached the window behind")));

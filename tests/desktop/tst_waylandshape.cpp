@@ -32,6 +32,10 @@ void tst_WaylandShape::desktopShowsOutsideTheSilhouette_data()
     QTest::addColumn<bool>("exact");
     for (const QString &desktop : WaylandDesktop::names()) {
         const QByteArray name = desktop.toUtf8();
+        if (!WaylandDesktop::installed(desktop)) {
+            qInfo("%s is not installed: its row is left out", name.constData());
+            continue;
+        }
         QTest::addRow("%s, 96 dpi", name.constData()) << desktop << 96 << QStringList() << true;
         // Other resolutions come from the toolkit, scaling a 96-dpi window
         // (which may differ by a pixel where the outline steps), or with its

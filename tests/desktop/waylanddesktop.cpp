@@ -2,6 +2,7 @@
 #include "waylanddesktop.h"
 
 #include "kwindesktop.h"
+#include "labwcdesktop.h"
 #include "mutterdesktop.h"
 #include "swaydesktop.h"
 #include "testprocesses.h"
@@ -11,16 +12,26 @@
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cstdlib>
 
+namespace {
+
 // The compositors' pictures may round a colour by a step or two.
+bool nearColour(QRgb pixel, QRgb colour)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) <= 6 &&
+           std::abs(qGreen(pixel) - qGreen(colour)) <= 6 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 6;
+}
+
+} // namespace
+
 bool WaylandDesktop::isDesktopPixel(QRgb pixel)
 {
-    return std::abs(qRed(pixel) - qRed(WaylandDesktop::DesktopColour)) <= 6 &&
-           std::abs(qGreen(pixel) - qGreen(WaylandDesktop::DesktopColour)) <= 6 &&
-           std::abs(qBlue(pixel) - qBlue(WaylandDesktop::DesktopColour)) <= 6;
+    return nearColour(pixel, DesktopColour);
 }
 
 WaylandDesktop::WaylandDesktop() = default;
@@ -30,11 +41,18 @@ WaylandDesktop::~WaylandDesktop() = default;
 QStringList WaylandDesktop::names()
 {
     const QStringList all{QStringLiteral("weston"), QStringLiteral("kwin_wayland"),
-                          QStringLiteral("mutter"), QStringLiteral("sway")};
+                          QStringLiteral("mutter"), QStringLiteral("sway"),
+                          QStringLiteral("labwc")};
     const QString only = qEnvironmentVariable("CIFRELIA_WAYLAND_DESKTOP");
     if (only.isEmpty())
         return all;
     return all.contains(only) ? QStringList{only} : QStringList{};
+}
+
+bool WaylandDesktop::installed(const QString &name)
+{
+    // Each compositor's program is named as its row.
+    return !QStandardPaths::findExecutable(name).isEmpty();
 }
 
 std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
@@ -47,6 +65,8 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::create(const QString &name)
         return std::make_unique<MutterDesktop>();
     if (name == QLatin1String("sway"))
         return std::make_unique<SwayDesktop>();
+    if (name == QLatin1String("labwc"))
+        return std::make_unique<LabwcDesktop>();
     return nullptr;
 }
 
@@ -242,6 +262,53 @@ int WaylandDesktop::backdropPresses()
         m_backdropOutput.remove(0, end + 1);
     }
     return m_backdropPresses;
+}
+
+bool WaylandDesktop::honoursInputRegions()
+{
+    QProcess probe;
+    probe.setProcessEnvironment(clientEnvironment());
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(qEnvironmentVariable("CIFRELIA_BACKDROP"), {QStringLiteral("--hole")});
+    const auto probeBounds = [&] {
+        const QImage shot = capture();
+        if (shot.isNull())
+            return QRect();
+        int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (nearColour(shot.pixel(x, y), ProbeColour)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    // Shown whole, at its size, and still.
+    QRect shown;
+    const bool placed = probe.waitForStarted(5000) &&
+                        TestProcesses::waitUntil(
+                            [&] {
+                                const QRect now = probeBounds();
+                                const bool still = now.size() == QSize(200, 120) && now == shown;
+                                shown = now;
+                                return still;
+                            },
+                            10000);
+    bool honoured = false;
+    if (placed) {
+        const int presses = backdropPresses();
+        click(shown.center());
+        honoured = TestProcesses::waitUntil([&] { return backdropPresses() > presses; }, 2000);
+    }
+    probe.terminate();
+    if (!probe.waitForFinished(3000)) {
+        probe.kill();
+        probe.waitForFinished(3000);
+    }
+    TestProcesses::waitUntil([&] { return probeBounds().isNull(); }, 5000);
+    return honoured;
 }
 
 bool WaylandDesktop::launch(const QStringList &extraEnvironment)

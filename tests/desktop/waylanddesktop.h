@@ -42,8 +42,10 @@ public:
     };
 
     // The compositors there are backends for (weston, kwin_wayland, mutter,
-    // sway), or only the one that CIFRELIA_WAYLAND_DESKTOP names.
+    // sway, labwc), or only the one that CIFRELIA_WAYLAND_DESKTOP names.
     static QStringList names();
+    // Whether this machine has that compositor (not every release has each).
+    static bool installed(const QString &name);
     // A desktop of that compositor, not yet started; null for an unknown name.
     static std::unique_ptr<WaylandDesktop> create(const QString &name);
 
@@ -100,6 +102,12 @@ public:
     // A window behind the board, filling the first output in the desktop's
     // colour, that counts the presses reaching it.
     int backdropPresses();
+    // Whether a click outside a window's input region (but inside its box)
+    // reaches the window behind, tried on a plain window of a known input
+    // region over the backdrop; before the program is launched.
+    bool honoursInputRegions();
+    // The colour of that plain window.
+    static constexpr QRgb ProbeColour = 0xff00ff00;
 
 protected:
     WaylandDesktop();

@@ -6,6 +6,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -63,8 +64,17 @@ void WaylandPointer::disconnect()
         wl_proxy_marshal(m_pointerManager, DestroyManager);
         wl_proxy_destroy(m_pointerManager);
     }
-    if (m_fakeInput)
-        org_kde_kwin_fake_input_destroy(m_fakeInput);
+    if (m_fakeInput) {
+        // Told to the compositor where the protocol has the request and the
+        // compositor the version that has it; otherwise only let go here.
+#ifdef ORG_KDE_KWIN_FAKE_INPUT_DESTROY_SINCE_VERSION
+        if (org_kde_kwin_fake_input_get_version(m_fakeInput) >=
+            ORG_KDE_KWIN_FAKE_INPUT_DESTROY_SINCE_VERSION)
+            org_kde_kwin_fake_input_destroy(m_fakeInput);
+        else
+#endif
+            wl_proxy_destroy(reinterpret_cast<wl_proxy *>(m_fakeInput));
+    }
     if (m_registry)
         wl_registry_destroy(m_registry);
     if (m_display) {
@@ -81,9 +91,12 @@ void WaylandPointer::global(void *data, wl_registry *registry, uint32_t name, co
                             uint32_t version)
 {
     auto *self = static_cast<WaylandPointer *>(data);
+    // Absolute motion needs version 3; bound at the highest version both
+    // sides know.
     if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
-        self->m_fakeInput = static_cast<org_kde_kwin_fake_input *>(
-            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 3));
+        self->m_fakeInput = static_cast<org_kde_kwin_fake_input *>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface,
+            std::min(version, uint32_t(org_kde_kwin_fake_input_interface.version))));
     else if (std::strcmp(interface, PointerManagerInterface.name) == 0)
         self->m_pointerManager =
             static_cast<wl_proxy *>(wl_registry_bind(registry, name, &PointerManagerInterface, 1));
