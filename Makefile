@@ -5,6 +5,9 @@
 # make package-arm64  cross-builds the arm64 package in a Debian 12 chroot, tests it
 #               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
+# make stress-desktop N=20  runs the desktop tests N times with every core busy
+#               and prints each test's pass count (TESTS=<regex> for some of
+#               them, CPUS=0,1 to hold tests and load to those cores)
 # make debian-check  builds the Debian source package in a fresh clone with
 #               dpkg-buildpackage and checks it with lintian, autopkgtest and piuparts
 BUILD ?= build
@@ -17,7 +20,7 @@ BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 ARM64_BUILD ?= build-arm64
 
-.PHONY: all deps configure build run test package package-arm64 sanitize bench debian-check clean
+.PHONY: all deps configure build run test stress-desktop package package-arm64 sanitize bench debian-check clean
 
 all: build
 
@@ -35,6 +38,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+N ?= 20
+TESTS ?=
+CPUS ?=
+stress-desktop: build
+	scripts/stress-desktop $(BUILD) $(N) $(JOBS) '$(TESTS)' '$(CPUS)'
 
 # The package's members take the umask's modes, so it is set here; their
 # dates are the last commit's (packaging/sourcedate.cmake).
