@@ -440,7 +440,7 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
 
 std::unique_ptr<QProcess> DesktopFixture::startProgram(QString program, QProcessEnvironment env,
                                                        const QStringList &extraEnvironment,
-                                                       QString *error)
+                                                       QString *error, const QString &errorLog)
 {
     if (program.isEmpty())
         program = qEnvironmentVariable("CIFRELIA_BINARY");
@@ -457,7 +457,12 @@ std::unique_ptr<QProcess> DesktopFixture::startProgram(QString program, QProcess
     }
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (errorLog.isEmpty()) {
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process->setStandardErrorFile(errorLog);
+    }
     process->start(program, {});
     if (!process->waitForStarted(5000)) {
         *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
@@ -549,6 +554,13 @@ QRect DesktopFixture::windowGeometry() const
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
+QRect DesktopFixture::windowGeometryOnceAt(const QRect &expected, int timeoutMs) const
+{
+    QRect last;
+    waitUntil([&] { return (last = windowGeometry()) == expected; }, timeoutMs);
+    return last;
+}
+
 QRect DesktopFixture::frameGeometry() const
 {
     if (!m_window)
@@ -621,13 +633,18 @@ void DesktopFixture::quickClick(const QPoint &root, int button)
     settle();
 }
 
-void DesktopFixture::flick(const QPoint &from, const QPoint &delta, int button)
+void DesktopFixture::flick(const QPoint &from, const QPoint &delta, int button, int intervalMs)
 {
     moveTo(from);
     settle(30);
     press(button);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
+        if (intervalMs > 0)
+            settle(intervalMs);
         moveTo(from + delta * i / 4);
+    }
+    if (intervalMs > 0)
+        settle(intervalMs);
     release(button);
     settle();
 }

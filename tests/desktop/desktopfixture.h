@@ -66,6 +66,9 @@ public:
     // The program's top-level window and its place on the root window.
     std::uint32_t window() const { return m_window; }
     QRect windowGeometry() const;
+    // The window's place once it is where it is expected, or the last one
+    // read when the time-out ends: the program moves it in its own time.
+    QRect windowGeometryOnceAt(const QRect &expected, int timeoutMs = 5000) const;
     // The window manager's frame around it (the window itself when unframed).
     QRect frameGeometry() const;
 
@@ -78,9 +81,9 @@ public:
     // program has read either.
     void quickClick(const QPoint &root, int button = 1);
     void drag(const QPoint &from, const QPoint &to, int button = 1, int steps = 12);
-    // A fast throw: press, four jumps of the pointer by delta in all with no
-    // pause between them, release.
-    void flick(const QPoint &from, const QPoint &delta, int button = 1);
+    // A fast throw: press, four jumps of the pointer by delta in all, the
+    // given time apart (a mouse reports every 8 ms; none, all in one go), release.
+    void flick(const QPoint &from, const QPoint &delta, int button = 1, int intervalMs = 0);
     // Holds the program still (as a busy one is) or lets it go on.
     void pauseProgram(bool paused);
     // X keycodes of Xvfb's default map: Shift_L 50, Control_L 37, Alt_L 64.
@@ -107,10 +110,11 @@ public:
     // Polls until the condition holds; false on timeout.
     // Starts the program (CIFRELIA_BINARY when none is given) in the
     // environment, changed by entries of the form NAME=value (set) or NAME
-    // (removed), its output forwarded; null, with the error, if it did not.
+    // (removed), its output forwarded, or its errors written to errorLog
+    // when one is given; null, with the error, if it did not.
     static std::unique_ptr<QProcess> startProgram(QString program, QProcessEnvironment env,
                                                   const QStringList &extraEnvironment,
-                                                  QString *error);
+                                                  QString *error, const QString &errorLog = {});
     // Waits for the process to end; its exit code, or -1 if it crashed.
     static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);

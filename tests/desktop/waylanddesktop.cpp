@@ -244,9 +244,10 @@ int WaylandDesktop::backdropPresses()
     return m_backdropPresses;
 }
 
-bool WaylandDesktop::launch(const QStringList &extraEnvironment)
+bool WaylandDesktop::launch(const QStringList &extraEnvironment, const QString &errorLog)
 {
-    m_app = DesktopFixture::startProgram({}, clientEnvironment(), extraEnvironment, &m_error);
+    m_app =
+        DesktopFixture::startProgram({}, clientEnvironment(), extraEnvironment, &m_error, errorLog);
     if (!m_app)
         return false;
     // Shown and fully painted once two pictures in a row agree.
@@ -377,4 +378,18 @@ QRect WaylandDesktop::boardGeometry() const
         bounds |= logical.toAlignedRect().translated(all[i].topLeft());
     }
     return bounds;
+}
+
+QRect WaylandDesktop::settledBoardGeometry(int timeoutMs) const
+{
+    QRect last = boardGeometry();
+    DesktopFixture::waitUntil(
+        [&] {
+            const QRect now = boardGeometry();
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        },
+        timeoutMs);
+    return last;
 }
