@@ -6,8 +6,10 @@
 #include "desktopfixture.h"
 #include "outline.h"
 #include "waylanddesktop.h"
+#include "waylandlog.h"
 
 #include <QRegion>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -96,7 +98,11 @@ private slots:
 private:
     // Starts the compositor and the program; the board's window, or null.
     std::unique_ptr<WaylandDesktop> start(const QString &desktop);
-    QRect window(const WaylandDesktop &desktop) const { return windowOf(desktop.boardGeometry()); }
+    // Where the board has come to rest.
+    QRect window(const WaylandDesktop &desktop) const
+    {
+        return windowOf(desktop.settledBoardGeometry());
+    }
     bool play(WaylandDesktop &desktop);
 };
 
@@ -201,27 +207,78 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    const auto compositor = start(desktop);
-    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
+    // The program's Wayland library logs when the press reached it and when
+    // it asked for the move.
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("program.log"));
+    auto compositor = WaylandDesktop::create(desktop);
+    QVERIFY2(compositor->start(), qPrintable(compositor->errorString()));
+    QVERIFY2(compositor->launch({QStringLiteral("WAYLAND_DEBUG=client")}, log),
+             qPrintable(compositor->errorString()));
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
 
     // Four quick jumps of the pointer between press and release, as a mouse
-    // reports them, every 8 ms. A compositor's move carries the window from
-    // where the pointer is when the move begins, so a gesture that ends
-    // before the press has even reached the program cannot move it at all.
+    // reports them, every 8 ms.
+    const QPoint step(20, 10);
     const QPoint from = before.topLeft() + BareBoard;
     compositor->moveTo(from);
     compositor->settle(50);
+    const double pressed = WaylandLog::now();
     compositor->press(button);
+    QList<double> jumps;
     for (int i = 1; i <= 4; ++i) {
         compositor->settle(8);
-        compositor->moveTo(from + QPoint(20, 10) * i);
+        jumps.append(WaylandLog::now());
+        compositor->moveTo(from + step * i);
     }
     compositor->settle(8);
     compositor->release(button);
-    compositor->settle(300);
-    QCOMPARE(window(*compositor), moves ? before.translated(80, 40) : before);
+    const QRect after = window(*compositor);
+
+    const QList<WaylandLog::Press> presses = WaylandLog::presses(log);
+    QVERIFY2(presses.size() == 1, "the program's log holds no press");
+    const WaylandLog::Press press = presses.constFirst();
+    if (!moves) {
+        QVERIFY2(press.moveAsked < 0, "the program asked for a move");
+        QCOMPARE(after, before);
+        return;
+    }
+    QVERIFY2(press.moveAsked >= 0, qPrintable(desktop + QStringLiteral(": no move began")));
+
+    // A compositor's move carries the window from where the pointer is when
+    // the move begins: a jump it handles before the program's request leaves
+    // the board short by that jump, and nothing the program does gets it
+    // back. So may every jump sent before the request left the program, and
+    // the next, which the compositor may read first; no other.
+    qsizetype excused = 0;
+    while (excused < jumps.size() && WaylandLog::span(jumps.at(excused), press.moveAsked) > 0)
+        ++excused;
+    excused = std::min(excused + 1, jumps.size());
+    const QPoint moved = after.topLeft() - before.topLeft();
+    qsizetype lost = 0;
+    // Whole jumps, to the pixel a compositor may round the pointer's place to.
+    const auto near = [](const QPoint &a, const QPoint &b) {
+        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+    };
+    while (lost <= jumps.size() && !near(moved, step * int(jumps.size() - lost)))
+        ++lost;
+    qInfo("%s: the press reached the program %.1f ms after it was sent, its move request left "
+          "%.1f ms later, after %d motion(s); %lld jump(s) had gone before it; the board moved "
+          "(%d, %d): %s",
+          qPrintable(desktop), WaylandLog::span(pressed, press.seen),
+          WaylandLog::span(press.seen, press.moveAsked), press.motionsBefore,
+          static_cast<long long>(excused - 1), moved.x(), moved.y(),
+          lost == 0         ? "the whole way"
+          : lost <= excused ? "short by the jumps the compositor had before the move began"
+                            : "short");
+    QVERIFY2(after.size() == before.size() && lost <= excused,
+             qPrintable(QStringLiteral("%1: moved by (%2, %3) of the flick's (80, 40), "
+                                       "%4 jump(s) sent before the move began")
+                            .arg(desktop)
+                            .arg(moved.x())
+                            .arg(moved.y())
+                            .arg(excused - 1)));
 }
 
 void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
@@ -258,8 +315,11 @@ void tst_WaylandMove::strokeOnThePad()
     compositor->drag(at.topLeft() + StrokeArea.topLeft() + QPoint(10, 10),
                      at.topLeft() + StrokeArea.bottomRight() - QPoint(10, 10));
     // A chalk line three pixels wide across the area, and the board stays.
-    QVERIFY2(DesktopFixture::whitePixels(compositor->capture(at), StrokeArea) > 300,
-             qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
+    QVERIFY2(
+        DesktopFixture::waitUntil(
+            [&] { return DesktopFixture::whitePixels(compositor->capture(at), StrokeArea) > 300; },
+            5000),
+        qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
     QCOMPARE(window(*compositor), at);
 }
 

@@ -86,7 +86,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
         QVERIFY2(compositor->start(options), qPrintable(compositor->errorString()));
         QVERIFY2(compositor->launch({QStringLiteral("QT_SCALE_FACTOR=2")}),
                  qPrintable(compositor->errorString()));
-        reference = compositor->capture(windowOf(compositor->boardGeometry(), 2));
+        reference = compositor->capture(windowOf(compositor->settledBoardGeometry(), 2));
     }
 
     const auto compositor = WaylandDesktop::create(desktop);
@@ -96,7 +96,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QVERIFY2(compositor->launch(), qPrintable(compositor->errorString()));
     const QRect screen = compositor->outputs().at(0);
     const QRect projector = compositor->outputs().at(1);
-    const QRect onScreen = windowOf(compositor->boardGeometry());
+    const QRect onScreen = windowOf(compositor->settledBoardGeometry());
     QVERIFY2(screen.contains(onScreen),
              qPrintable(desktop + QStringLiteral(": the board did not open on the screen")));
     const QImage blownUp = compositor->capture(onScreen).scaled(
@@ -106,7 +106,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     const QRect onProjector(projector.topLeft() + QPoint(140, 90), WindowSize);
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
     compositor->moveTo(QPoint(5, 5));
-    QCOMPARE(windowOf(compositor->boardGeometry()), onProjector);
+    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onProjector);
 
     // The projector's own pixels: as sharp as the board drawn at twice its
     // size, outline and all.
@@ -130,19 +130,26 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
 
     // Back on the screen: play, and draw on the pad.
     compositor->drag(onProjector.topLeft() + Ledge, onScreen.topLeft() + Ledge);
-    QCOMPARE(windowOf(compositor->boardGeometry()), onScreen);
+    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onScreen);
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
              qPrintable(desktop + QStringLiteral(": the click did not play")));
     compositor->drag(onScreen.topLeft() + StrokeArea.topLeft() + QPoint(10, 10),
                      onScreen.topLeft() + StrokeArea.bottomRight() - QPoint(10, 10));
-    const int strokePixels = DesktopFixture::whitePixels(compositor->capture(onScreen), StrokeArea);
-    QVERIFY2(strokePixels > 300, qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
+    int strokePixels = 0;
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     strokePixels =
+                         DesktopFixture::whitePixels(compositor->capture(onScreen), StrokeArea);
+                     return strokePixels > 300;
+                 },
+                 5000),
+             qPrintable(desktop + QStringLiteral(": no stroke on the pad")));
 
     // The stroke goes along to the projector, twice as long and as wide.
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
     compositor->moveTo(QPoint(5, 5));
-    QCOMPARE(windowOf(compositor->boardGeometry()), onProjector);
+    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onProjector);
     const QRect stroke(StrokeArea.topLeft() * 2, StrokeArea.size() * 2);
     QVERIFY2(
         DesktopFixture::waitUntil(

@@ -77,8 +77,7 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
     desktop.drag(before.topLeft() + from, before.topLeft() + from + delta, button);
     if (key)
         desktop.releaseKey(key);
-    desktop.settle(300);
-    QCOMPARE(desktop.windowGeometry(), before.translated(delta));
+    QCOMPARE(desktop.windowGeometryOnceAt(before.translated(delta)), before.translated(delta));
 
     // It stays where it was left while the pointer wanders off.
     desktop.moveTo(before.topLeft() + from + delta + QPoint(-200, 150));
