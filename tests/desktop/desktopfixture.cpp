@@ -766,3 +766,9 @@ int DesktopFixture::backdropPresses()
     }
     return m_backdropPresses;
 }
+
+bool DesktopFixture::backdropPressesReach(int count, int timeoutMs)
+{
+    return waitUntil([&] { return backdropPresses() >= count; }, timeoutMs) &&
+           backdropPresses() == count;
+}

@@ -124,6 +124,9 @@ public:
     std::uint32_t createBackdrop(const QRect &root, std::uint32_t rgb);
     // Button presses that reached the desktop (or a patch on it) so far.
     int backdropPresses();
+    // Whether that many presses have reached the desktop within the time-out:
+    // a window manager may hold a press a while before it lets it through.
+    bool backdropPressesReach(int count, int timeoutMs = 5000);
 
     // The desktop's own colour.
     static constexpr std::uint32_t DesktopColour = 0x3a6ea5;

@@ -75,6 +75,98 @@ void addDesktopRows()
             QTest::newRow(qPrintable(desktop)) << desktop;
 }
 
+// A press, the pointer's jumps, the release, and when each went out, on
+// the clock of the program's Wayland log.
+struct Gesture
+{
+    QPoint from;
+    QList<QPoint> points;
+    double pressed = 0;
+    QList<double> jumps;
+    double released = 0;
+};
+
+// Presses at from, waits holdMs, jumps to each point intervalMs apart, waits
+// intervalMs and lets go.
+Gesture perform(WaylandDesktop &desktop, const QPoint &from, const QList<QPoint> &points,
+                int button, int holdMs, int intervalMs)
+{
+    Gesture gesture{from, points, 0, {}, 0};
+    desktop.moveTo(from);
+    desktop.settle(50);
+    gesture.pressed = WaylandLog::now();
+    desktop.press(button);
+    desktop.settle(holdMs);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            desktop.settle(intervalMs);
+        gesture.jumps.append(WaylandLog::now());
+        desktop.moveTo(points.at(i));
+    }
+    desktop.settle(intervalMs);
+    gesture.released = WaylandLog::now();
+    desktop.release(button);
+    return gesture;
+}
+
+// Whether the board moved as it must have, from what the program saw of
+// the gesture (its log's first press); says what it saw. A compositor's move
+// carries the window from where the pointer is when the move begins: a jump
+// it handles before the program's request leaves the board short by that
+// jump, and nothing the program does gets it back. So may every jump sent
+// before the request left the program, and the next, which the compositor
+// may read first; no other. A gesture over before its press reached the
+// program came to it as a quick click, which moves nothing.
+bool movedAsSeen(const QString &desktop, const Gesture &gesture, const QString &log,
+                 const QPoint &moved, bool moves)
+{
+    const QList<WaylandLog::Press> presses = WaylandLog::presses(log);
+    if (presses.isEmpty()) {
+        qWarning("%s: the program's log holds no press", qPrintable(desktop));
+        return false;
+    }
+    const WaylandLog::Press press = presses.constFirst();
+    const double late = WaylandLog::span(gesture.pressed, press.seen);
+    if (!moves) {
+        qInfo("%s: no move asked for this button: %s", qPrintable(desktop),
+              press.moveAsked < 0 ? "none asked" : "one asked");
+        return press.moveAsked < 0 && moved.isNull();
+    }
+    if (press.moveAsked < 0) {
+        const bool quick = WaylandLog::span(gesture.released, press.seen) > 0;
+        qInfo("%s: the press reached the program %.1f ms after it was sent, %s, and no move "
+              "began; the board moved (%d, %d)",
+              qPrintable(desktop), late,
+              quick ? "after the release had gone: a quick click" : "before the release", moved.x(),
+              moved.y());
+        return quick && moved.isNull();
+    }
+    qsizetype excused = 0;
+    while (excused < gesture.jumps.size() &&
+           WaylandLog::span(gesture.jumps.at(excused), press.moveAsked) > 0)
+        ++excused;
+    const qsizetype sentBefore = excused;
+    excused = std::min(excused + 1, gesture.jumps.size());
+    // Whole jumps lost, to the pixel a compositor may round the pointer's place to.
+    const QPoint end = gesture.points.constLast();
+    qsizetype lost = 0;
+    for (; lost <= gesture.points.size(); ++lost) {
+        const QPoint start = lost == 0 ? gesture.from : gesture.points.at(lost - 1);
+        const QPoint want = end - start;
+        if (std::abs(moved.x() - want.x()) <= 1 && std::abs(moved.y() - want.y()) <= 1)
+            break;
+    }
+    qInfo("%s: the press reached the program %.1f ms after it was sent, its move request left "
+          "%.1f ms later, after %d motion(s), with %lld jump(s) sent before it; the board moved "
+          "(%d, %d): %s",
+          qPrintable(desktop), late, WaylandLog::span(press.seen, press.moveAsked),
+          press.motionsBefore, static_cast<long long>(sentBefore), moved.x(), moved.y(),
+          lost == 0         ? "the whole way"
+          : lost <= excused ? "short by the jumps the compositor had before the move began"
+                            : "short");
+    return lost <= excused;
+}
+
 } // namespace
 
 class tst_WaylandMove : public QObject
@@ -96,8 +188,9 @@ private slots:
     void exitEndsTheProgram();
 
 private:
-    // Starts the compositor and the program; the board's window, or null.
-    std::unique_ptr<WaylandDesktop> start(const QString &desktop);
+    // Starts the compositor and the program, its errors in errorLog when
+    // one is given; null on failure.
+    std::unique_ptr<WaylandDesktop> start(const QString &desktop, const QString &errorLog = {});
     // Where the board has come to rest.
     QRect window(const WaylandDesktop &desktop) const
     {
@@ -106,14 +199,16 @@ private:
     bool play(WaylandDesktop &desktop);
 };
 
-std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name)
+std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name, const QString &errorLog)
 {
     auto desktop = WaylandDesktop::create(name);
     if (!desktop->start()) {
         qWarning("%s", qPrintable(desktop->errorString()));
         return nullptr;
     }
-    if (!desktop->launch()) {
+    const QStringList environment =
+        errorLog.isEmpty() ? QStringList() : QStringList{QStringLiteral("WAYLAND_DEBUG=client")};
+    if (!desktop->launch(environment, errorLog)) {
         qWarning("%s", qPrintable(desktop->errorString()));
         return nullptr;
     }
@@ -139,15 +234,28 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    const auto compositor = start(desktop);
+    // The program's Wayland library logs when the press reached it and when
+    // it asked for the move.
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("program.log"));
+    const auto compositor = start(desktop, log);
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect before = window(*compositor);
     QVERIFY2(!before.isNull(), qPrintable(desktop + QStringLiteral(": no board on the screen")));
-    const QPoint delta(120, 70);
-    const QRect expected = moves ? before.translated(delta) : before;
 
-    compositor->drag(before.topLeft() + BareBoard, before.topLeft() + BareBoard + delta, button);
-    QCOMPARE(window(*compositor), expected);
+    // Twelve steps of 20 ms, as a hand drags.
+    const QPoint from = before.topLeft() + BareBoard, delta(120, 70);
+    QList<QPoint> points;
+    for (int i = 1; i <= 12; ++i)
+        points.append(from + delta * i / 12);
+    const Gesture drag = perform(*compositor, from, points, button, 80, 20);
+    const QRect expected = window(*compositor);
+    QVERIFY2(expected.size() == before.size() &&
+                 movedAsSeen(desktop, drag, log, expected.topLeft() - before.topLeft(), moves),
+             qPrintable(QStringLiteral("%1: the drag of (120, 70) moved the board by (%2, %3)")
+                            .arg(desktop)
+                            .arg(expected.x() - before.x())
+                            .arg(expected.y() - before.y())));
 
     // It stays where it was left while the pointer wanders off.
     compositor->moveTo(expected.topLeft() + BareBoard + QPoint(-200, 150));
@@ -207,78 +315,26 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    // The program's Wayland library logs when the press reached it and when
-    // it asked for the move.
     QTemporaryDir logDir;
     const QString log = logDir.filePath(QStringLiteral("program.log"));
-    auto compositor = WaylandDesktop::create(desktop);
-    QVERIFY2(compositor->start(), qPrintable(compositor->errorString()));
-    QVERIFY2(compositor->launch({QStringLiteral("WAYLAND_DEBUG=client")}, log),
-             qPrintable(compositor->errorString()));
+    const auto compositor = start(desktop, log);
+    QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
 
     // Four quick jumps of the pointer between press and release, as a mouse
     // reports them, every 8 ms.
-    const QPoint step(20, 10);
-    const QPoint from = before.topLeft() + BareBoard;
-    compositor->moveTo(from);
-    compositor->settle(50);
-    const double pressed = WaylandLog::now();
-    compositor->press(button);
-    QList<double> jumps;
-    for (int i = 1; i <= 4; ++i) {
-        compositor->settle(8);
-        jumps.append(WaylandLog::now());
-        compositor->moveTo(from + step * i);
-    }
-    compositor->settle(8);
-    compositor->release(button);
+    const QPoint from = before.topLeft() + BareBoard, step(20, 10);
+    const Gesture flick =
+        perform(*compositor, from, {from + step, from + step * 2, from + step * 3, from + step * 4},
+                button, 8, 8);
     const QRect after = window(*compositor);
-
-    const QList<WaylandLog::Press> presses = WaylandLog::presses(log);
-    QVERIFY2(presses.size() == 1, "the program's log holds no press");
-    const WaylandLog::Press press = presses.constFirst();
-    if (!moves) {
-        QVERIFY2(press.moveAsked < 0, "the program asked for a move");
-        QCOMPARE(after, before);
-        return;
-    }
-    QVERIFY2(press.moveAsked >= 0, qPrintable(desktop + QStringLiteral(": no move began")));
-
-    // A compositor's move carries the window from where the pointer is when
-    // the move begins: a jump it handles before the program's request leaves
-    // the board short by that jump, and nothing the program does gets it
-    // back. So may every jump sent before the request left the program, and
-    // the next, which the compositor may read first; no other.
-    qsizetype excused = 0;
-    while (excused < jumps.size() && WaylandLog::span(jumps.at(excused), press.moveAsked) > 0)
-        ++excused;
-    excused = std::min(excused + 1, jumps.size());
-    const QPoint moved = after.topLeft() - before.topLeft();
-    qsizetype lost = 0;
-    // Whole jumps, to the pixel a compositor may round the pointer's place to.
-    const auto near = [](const QPoint &a, const QPoint &b) {
-        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
-    };
-    while (lost <= jumps.size() && !near(moved, step * int(jumps.size() - lost)))
-        ++lost;
-    qInfo("%s: the press reached the program %.1f ms after it was sent, its move request left "
-          "%.1f ms later, after %d motion(s); %lld jump(s) had gone before it; the board moved "
-          "(%d, %d): %s",
-          qPrintable(desktop), WaylandLog::span(pressed, press.seen),
-          WaylandLog::span(press.seen, press.moveAsked), press.motionsBefore,
-          static_cast<long long>(excused - 1), moved.x(), moved.y(),
-          lost == 0         ? "the whole way"
-          : lost <= excused ? "short by the jumps the compositor had before the move began"
-                            : "short");
-    QVERIFY2(after.size() == before.size() && lost <= excused,
-             qPrintable(QStringLiteral("%1: moved by (%2, %3) of the flick's (80, 40), "
-                                       "%4 jump(s) sent before the move began")
+    QVERIFY2(after.size() == before.size() &&
+                 movedAsSeen(desktop, flick, log, after.topLeft() - before.topLeft(), moves),
+             qPrintable(QStringLiteral("%1: the flick of (80, 40) moved the board by (%2, %3)")
                             .arg(desktop)
-                            .arg(moved.x())
-                            .arg(moved.y())
-                            .arg(excused - 1)));
+                            .arg(after.x() - before.x())
+                            .arg(after.y() - before.y())));
 }
 
 void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()

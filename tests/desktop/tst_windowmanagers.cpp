@@ -185,12 +185,12 @@ void tst_WindowManagers::pressesOutsideReachWhatIsBehind()
     QFETCH(int, button);
     const QRect geometry = m_desktop->windowGeometry();
     m_desktop->click(geometry.topLeft() + point, button);
-    QVERIFY2(m_desktop->backdropPresses() == 1,
+    QVERIFY2(m_desktop->backdropPressesReach(1),
              under(QStringLiteral("the click did not reach the desktop")).constData());
     m_desktop->drag(geometry.topLeft() + point, geometry.topLeft() + point + QPoint(50, -30),
                     button);
+    QVERIFY(m_desktop->backdropPressesReach(2));
     m_desktop->settle(200);
-    QCOMPARE(m_desktop->backdropPresses(), 2);
     QCOMPARE(m_desktop->windowGeometry(), geometry);
     // The board itself takes its presses.
     m_desktop->click(geometry.topLeft() + Board, button);
@@ -275,7 +275,7 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
     // Nor the pointer: a click beside the window reaches the desktop, and
     // the window takes its next click as ever.
     m_desktop->click(QPoint(5, 5));
-    QVERIFY2(m_desktop->backdropPresses() == 1,
+    QVERIFY2(m_desktop->backdropPressesReach(1),
              under(QStringLiteral("a click on the desktop did not reach it")).constData());
     QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
     play();

@@ -88,7 +88,7 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // Nothing holds the pointer: a click beside the window reaches the desktop.
     desktop.click(QPoint(5, 5));
-    QCOMPARE(desktop.backdropPresses(), 1);
+    QVERIFY(desktop.backdropPressesReach(1));
     QCOMPARE(desktop.windowGeometry(), before.translated(delta));
 
     // And the window takes its next click as ever: play.
