@@ -121,17 +121,18 @@ bool movedAsSeen(const QString &desktop, const Gesture &gesture, const QString &
                  const QPoint &moved, bool moves)
 {
     const QList<WaylandLog::Press> presses = WaylandLog::presses(log);
+    if (!moves) {
+        const bool asked = !presses.isEmpty() && presses.constFirst().moveAsked >= 0;
+        qInfo("%s: no move for this button: %s", qPrintable(desktop),
+              asked ? "one asked" : "none asked");
+        return !asked && moved.isNull();
+    }
     if (presses.isEmpty()) {
         qWarning("%s: the program's log holds no press", qPrintable(desktop));
         return false;
     }
     const WaylandLog::Press press = presses.constFirst();
     const double late = WaylandLog::span(gesture.pressed, press.seen);
-    if (!moves) {
-        qInfo("%s: no move asked for this button: %s", qPrintable(desktop),
-              press.moveAsked < 0 ? "none asked" : "one asked");
-        return press.moveAsked < 0 && moved.isNull();
-    }
     if (press.moveAsked < 0) {
         const bool quick = WaylandLog::span(gesture.released, press.seen) > 0;
         qInfo("%s: the press reached the program %.1f ms after it was sent, %s, and no move "
