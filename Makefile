@@ -6,6 +6,9 @@
 # make package-arm64  cross-builds the arm64 package in a Debian 12 chroot, tests it
 #               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
+# make stress-desktop N=20  runs the desktop tests N times with every core busy
+#               and prints each test's pass count (TESTS=<regex> for some of
+#               them, CPUS=0,1 to hold tests and load to those cores)
 # make debian-check  builds the Debian source package in a fresh clone with
 #               dpkg-buildpackage and checks it with lintian, autopkgtest and piuparts
 # make test-trixie  the whole test suite on Debian 13, in a fresh clone in a
@@ -25,7 +28,7 @@ ARM64_BUILD ?= build-arm64
 TRIXIE_BUILD ?= build-trixie
 ARM64_TRIXIE_BUILD ?= build-arm64-trixie
 
-.PHONY: all deps deps-run configure build run test screenshots package package-arm64 sanitize bench \
+.PHONY: all deps deps-run configure build run test stress-desktop screenshots package package-arm64 sanitize bench \
 	debian-check clean test-trixie debian-check-trixie package-arm64-trixie
 
 all: build
@@ -57,6 +60,12 @@ test: build
 screenshots: build
 	CIFRELIA_BINARY=$(CURDIR)/$(BUILD)/src/app/cifrelia QT_QPA_PLATFORM=offscreen \
 	$(BUILD)/tests/desktop/cifrelia-screenshots data/screenshot.png
+
+N ?= 20
+TESTS ?=
+CPUS ?=
+stress-desktop: build
+	scripts/stress-desktop $(BUILD) $(N) $(JOBS) '$(TESTS)' '$(CPUS)'
 
 # The package's members take the umask's modes, so it is set here; their
 # dates are the last commit's (packaging/sourcedate.cmake).

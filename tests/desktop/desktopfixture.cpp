@@ -513,6 +513,13 @@ QRect DesktopFixture::windowGeometry() const
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
+QRect DesktopFixture::windowGeometryOnceAt(const QRect &expected, int timeoutMs) const
+{
+    QRect last;
+    waitUntil([&] { return (last = windowGeometry()) == expected; }, timeoutMs);
+    return last;
+}
+
 QRect DesktopFixture::frameGeometry() const
 {
     if (!m_window)
@@ -585,13 +592,18 @@ void DesktopFixture::quickClick(const QPoint &root, int button)
     settle();
 }
 
-void DesktopFixture::flick(const QPoint &from, const QPoint &delta, int button)
+void DesktopFixture::flick(const QPoint &from, const QPoint &delta, int button, int intervalMs)
 {
     moveTo(from);
     settle(30);
     press(button);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
+        if (intervalMs > 0)
+            settle(intervalMs);
         moveTo(from + delta * i / 4);
+    }
+    if (intervalMs > 0)
+        settle(intervalMs);
     release(button);
     settle();
 }
@@ -712,4 +724,10 @@ int DesktopFixture::backdropPresses()
         std::free(event);
     }
     return m_backdropPresses;
+}
+
+bool DesktopFixture::backdropPressesReach(int count, int timeoutMs)
+{
+    return waitUntil([&] { return backdropPresses() >= count; }, timeoutMs) &&
+           backdropPresses() == count;
 }

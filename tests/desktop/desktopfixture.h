@@ -72,6 +72,9 @@ public:
     // The program's top-level window and its place on the root window.
     std::uint32_t window() const { return m_window; }
     QRect windowGeometry() const;
+    // The window's place once it is where it is expected, or the last one
+    // read when the time-out ends: the program moves it in its own time.
+    QRect windowGeometryOnceAt(const QRect &expected, int timeoutMs = 5000) const;
     // The window manager's frame around it (the window itself when unframed).
     QRect frameGeometry() const;
 
@@ -84,9 +87,9 @@ public:
     // program has read either.
     void quickClick(const QPoint &root, int button = 1);
     void drag(const QPoint &from, const QPoint &to, int button = 1, int steps = 12);
-    // A fast throw: press, four jumps of the pointer by delta in all with no
-    // pause between them, release.
-    void flick(const QPoint &from, const QPoint &delta, int button = 1);
+    // A fast throw: press, four jumps of the pointer by delta in all, the
+    // given time apart (a mouse reports every 8 ms; none, all in one go), release.
+    void flick(const QPoint &from, const QPoint &delta, int button = 1, int intervalMs = 0);
     // Holds the program still (as a busy one is) or lets it go on.
     void pauseProgram(bool paused);
     // X keycodes of Xvfb's default map: Shift_L 50, Control_L 37, Alt_L 64.
@@ -123,9 +126,9 @@ public:
     static std::unique_ptr<QProcess> startProgram(const QString &program,
                                                   const QProcessEnvironment &env,
                                                   const QStringList &extraEnvironment,
-                                                  QString *error)
+                                                  QString *error, const QString &errorLog = {})
     {
-        return TestProcesses::startProgram(program, env, extraEnvironment, error);
+        return TestProcesses::startProgram(program, env, extraEnvironment, error, errorLog);
     }
     static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)
     {
@@ -141,6 +144,9 @@ public:
     std::uint32_t createBackdrop(const QRect &root, std::uint32_t rgb);
     // Button presses that reached the desktop (or a patch on it) so far.
     int backdropPresses();
+    // Whether that many presses have reached the desktop within the time-out:
+    // a window manager may hold a press a while before it lets it through.
+    bool backdropPressesReach(int count, int timeoutMs = 5000);
 
     // The desktop's own colour.
     static constexpr std::uint32_t DesktopColour = 0x3a6ea5;

@@ -44,7 +44,11 @@ bool SwayDesktop::startCompositor(const Options &options, QString *error)
                                   // The headless outputs draw the pointer into
                                   // their pictures: hidden when it rests.
                                   "seat * hide_cursor %4\n"
-                                  "for_window [app_id=\"cifrelia-backdrop\"] border none\n")
+                                  "for_window [app_id=\"cifrelia-backdrop\"] border none\n"
+                                  // Every window opens on the first output,
+                                  // whichever output has the focus.
+                                  "workspace 1 output HEADLESS-1\n"
+                                  "assign [app_id=\".*\"] workspace 1\n")
                        .arg(DesktopColour & 0xffffff, 6, 16, QLatin1Char('0'))
                        .arg(options.screenSize.width())
                        .arg(options.screenSize.height())

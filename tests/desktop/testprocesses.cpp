@@ -34,7 +34,7 @@ bool TestProcesses::waitUntil(const std::function<bool()> &condition, int timeou
 
 std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessEnvironment env,
                                                       const QStringList &extraEnvironment,
-                                                      QString *error)
+                                                      QString *error, const QString &errorLog)
 {
     if (program.isEmpty())
         program = qEnvironmentVariable("CIFRELIA_BINARY");
@@ -51,7 +51,12 @@ std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessE
     }
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (errorLog.isEmpty()) {
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process->setStandardErrorFile(errorLog);
+    }
     process->start(program, {});
     if (!process->waitForStarted(5000)) {
         *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +

@@ -20,10 +20,11 @@ public:
 
     // Starts the program (CIFRELIA_BINARY when none is given) in the
     // environment, changed by entries of the form NAME=value (set) or NAME
-    // (removed), its output forwarded; null, with the error, if it did not.
+    // (removed), its output forwarded, or its errors written to errorLog
+    // when one is given; null, with the error, if it did not.
     static std::unique_ptr<QProcess> startProgram(QString program, QProcessEnvironment env,
                                                   const QStringList &extraEnvironment,
-                                                  QString *error);
+                                                  QString *error, const QString &errorLog = {});
     // Waits for the process to end; its exit code, or -1 if it crashed.
     static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
     // Polls until the condition holds, handling events meanwhile; false on

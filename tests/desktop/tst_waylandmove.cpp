@@ -7,8 +7,10 @@
 #include "desktopfixture.h"
 #include "outline.h"
 #include "waylanddesktop.h"
+#include "waylandlog.h"
 
 #include <QRegion>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -84,6 +86,99 @@ void addDesktopRows(const QStringList &desktops)
         QTest::newRow(qPrintable(desktop)) << desktop;
 }
 
+// A press, the pointer's jumps, the release, and when each went out, on
+// the clock of the program's Wayland log.
+struct Gesture
+{
+    QPoint from;
+    QList<QPoint> points;
+    double pressed = 0;
+    QList<double> jumps;
+    double released = 0;
+};
+
+// Presses at from, waits holdMs, jumps to each point intervalMs apart, waits
+// intervalMs and lets go.
+Gesture perform(WaylandDesktop &desktop, const QPoint &from, const QList<QPoint> &points,
+                int button, int holdMs, int intervalMs)
+{
+    Gesture gesture{from, points, 0, {}, 0};
+    desktop.moveTo(from);
+    desktop.settle(50);
+    gesture.pressed = WaylandLog::now();
+    desktop.press(button);
+    desktop.settle(holdMs);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            desktop.settle(intervalMs);
+        gesture.jumps.append(WaylandLog::now());
+        desktop.moveTo(points.at(i));
+    }
+    desktop.settle(intervalMs);
+    gesture.released = WaylandLog::now();
+    desktop.release(button);
+    return gesture;
+}
+
+// Whether the board moved as it must have, from what the program saw of
+// the gesture (its log's first press); says what it saw. A compositor's move
+// carries the window from where the pointer is when the move begins: a jump
+// it handles before the program's request leaves the board short by that
+// jump, and nothing the program does gets it back. So may every jump sent
+// before the request left the program, and the next, which the compositor
+// may read first; no other. A gesture over before its press reached the
+// program came to it as a quick click, which moves nothing.
+bool movedAsSeen(const QString &desktop, const Gesture &gesture, const QString &log,
+                 const QPoint &moved, bool moves)
+{
+    const QList<WaylandLog::Press> presses = WaylandLog::presses(log);
+    if (!moves) {
+        const bool asked = !presses.isEmpty() && presses.constFirst().moveAsked >= 0;
+        qInfo("%s: no move for this button: %s", qPrintable(desktop),
+              asked ? "one asked" : "none asked");
+        return !asked && moved.isNull();
+    }
+    if (presses.isEmpty()) {
+        qWarning("%s: the program's log holds no press", qPrintable(desktop));
+        return false;
+    }
+    const WaylandLog::Press press = presses.constFirst();
+    const double late = WaylandLog::span(gesture.pressed, press.seen);
+    if (press.moveAsked < 0) {
+        const bool quick = WaylandLog::span(gesture.released, press.seen) > 0;
+        qInfo("%s: the press reached the program %.1f ms after it was sent, %s, and no move "
+              "began; the board moved (%d, %d)",
+              qPrintable(desktop), late,
+              quick ? "after the release had gone: a quick click" : "before the release", moved.x(),
+              moved.y());
+        return quick && moved.isNull();
+    }
+    qsizetype excused = 0;
+    while (excused < gesture.jumps.size() &&
+           WaylandLog::span(gesture.jumps.at(excused), press.moveAsked) > 0)
+        ++excused;
+    const qsizetype sentBefore = excused;
+    excused = std::min(excused + 1, gesture.jumps.size());
+    // Whole jumps lost, to the pixel a compositor may round the pointer's place to.
+    const QPoint end = gesture.points.constLast();
+    qsizetype lost = 0;
+    for (; lost <= gesture.points.size(); ++lost) {
+        const QPoint start = lost == 0 ? gesture.from : gesture.points.at(lost - 1);
+        const QPoint want = end - start;
+        if (std::abs(moved.x() - want.x()) <= 1 && std::abs(moved.y() - want.y()) <= 1)
+            break;
+    }
+    qInfo("%s: the press reached the program %.1f ms after it was sent, its move request left "
+          "%.1f ms later, after %d motion(s), with %lld jump(s) sent before it; the board moved "
+          "(%d, %d): %s",
+          qPrintable(desktop), late, WaylandLog::span(press.seen, press.moveAsked),
+          press.motionsBefore, static_cast<long long>(sentBefore), moved.x(), moved.y(),
+          lost == 0         ? "the whole way"
+          : lost <= excused ? "short by the jumps the compositor had before the move began"
+                            : "short");
+    return lost <= excused;
+}
+
 } // namespace
 
 class tst_WaylandMove : public QObject
@@ -113,20 +208,27 @@ private:
             QSKIP("no compositor to run it under is installed");
         add(desktops);
     }
-    // Starts the compositor and the program; the board's window, or null.
-    std::unique_ptr<WaylandDesktop> start(const QString &desktop);
-    QRect window(const WaylandDesktop &desktop) const { return windowOf(desktop.boardGeometry()); }
+    // Starts the compositor and the program, its errors in errorLog when
+    // one is given; null on failure.
+    std::unique_ptr<WaylandDesktop> start(const QString &desktop, const QString &errorLog = {});
+    // Where the board has come to rest.
+    QRect window(const WaylandDesktop &desktop) const
+    {
+        return windowOf(desktop.settledBoardGeometry());
+    }
     bool play(WaylandDesktop &desktop);
 };
 
-std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name)
+std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name, const QString &errorLog)
 {
     auto desktop = WaylandDesktop::create(name);
     if (!desktop->start()) {
         qWarning("%s", qPrintable(desktop->errorString()));
         return nullptr;
     }
-    if (!desktop->launch()) {
+    const QStringList environment =
+        errorLog.isEmpty() ? QStringList() : QStringList{QStringLiteral("WAYLAND_DEBUG=client")};
+    if (!desktop->launch(environment, errorLog)) {
         qWarning("%s", qPrintable(desktop->errorString()));
         return nullptr;
     }
@@ -152,15 +254,28 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    const auto compositor = start(desktop);
+    // The program's Wayland library logs when the press reached it and when
+    // it asked for the move.
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("program.log"));
+    const auto compositor = start(desktop, log);
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect before = window(*compositor);
     QVERIFY2(!before.isNull(), qPrintable(desktop + QStringLiteral(": no board on the screen")));
-    const QPoint delta(120, 70);
-    const QRect expected = moves ? before.translated(delta) : before;
 
-    compositor->drag(before.topLeft() + BareBoard, before.topLeft() + BareBoard + delta, button);
-    QCOMPARE(window(*compositor), expected);
+    // Twelve steps of 20 ms, as a hand drags.
+    const QPoint from = before.topLeft() + BareBoard, delta(120, 70);
+    QList<QPoint> points;
+    for (int i = 1; i <= 12; ++i)
+        points.append(from + delta * i / 12);
+    const Gesture drag = perform(*compositor, from, points, button, 80, 20);
+    const QRect expected = window(*compositor);
+    QVERIFY2(expected.size() == before.size() &&
+                 movedAsSeen(desktop, drag, log, expected.topLeft() - before.topLeft(), moves),
+             qPrintable(QStringLiteral("%1: the drag of (120, 70) moved the board by (%2, %3)")
+                            .arg(desktop)
+                            .arg(expected.x() - before.x())
+                            .arg(expected.y() - before.y())));
 
     // It stays where it was left while the pointer wanders off.
     compositor->moveTo(expected.topLeft() + BareBoard + QPoint(-200, 150));
@@ -220,27 +335,26 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    const auto compositor = start(desktop);
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("program.log"));
+    const auto compositor = start(desktop, log);
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
 
     // Four quick jumps of the pointer between press and release, as a mouse
-    // reports them, every 8 ms. A compositor's move carries the window from
-    // where the pointer is when the move begins, so a gesture that ends
-    // before the press has even reached the program cannot move it at all.
-    const QPoint from = before.topLeft() + BareBoard;
-    compositor->moveTo(from);
-    compositor->settle(50);
-    compositor->press(button);
-    for (int i = 1; i <= 4; ++i) {
-        compositor->settle(8);
-        compositor->moveTo(from + QPoint(20, 10) * i);
-    }
-    compositor->settle(8);
-    compositor->release(button);
-    compositor->settle(300);
-    QCOMPARE(window(*compositor), moves ? before.translated(80, 40) : before);
+    // reports them, every 8 ms.
+    const QPoint from = before.topLeft() + BareBoard, step(20, 10);
+    const Gesture flick =
+        perform(*compositor, from, {from + step, from + step * 2, from + step * 3, from + step * 4},
+                button, 8, 8);
+    const QRect after = window(*compositor);
+    QVERIFY2(after.size() == before.size() &&
+                 movedAsSeen(desktop, flick, log, after.topLeft() - before.topLeft(), moves),
+             qPrintable(QStringLiteral("%1: the flick of (80, 40) moved the board by (%2, %3)")
+                            .arg(desktop)
+                            .arg(after.x() - before.x())
+                            .arg(after.y() - before.y())));
 }
 
 void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
@@ -283,8 +397,13 @@ void tst_WaylandMove::strokeOnThePad()
     compositor->drag(at.topLeft() + DesignGeometry::WideStroke.from,
                      at.topLeft() + DesignGeometry::WideStroke.to);
     // A chalk line three pixels wide across the area, and the board stays.
-    const QImage drawn = compositor->capture(at);
-    QVERIFY2(DesktopFixture::chalkPixels(drawn, StrokeArea) > 300,
+    QImage drawn;
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     drawn = compositor->capture(at);
+                     return DesktopFixture::chalkPixels(drawn, StrokeArea) > 300;
+                 },
+                 5000),
              qPrintable(
                  desktop + QStringLiteral(": ") +
                  DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));

@@ -87,7 +87,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
         QVERIFY2(compositor->start(options), qPrintable(compositor->errorString()));
         QVERIFY2(compositor->launch({QStringLiteral("QT_SCALE_FACTOR=2")}),
                  qPrintable(compositor->errorString()));
-        reference = compositor->capture(windowOf(compositor->boardGeometry(), 2));
+        reference = compositor->capture(windowOf(compositor->settledBoardGeometry(), 2));
     }
 
     const auto compositor = WaylandDesktop::create(desktop);
@@ -97,7 +97,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QVERIFY2(compositor->launch(), qPrintable(compositor->errorString()));
     const QRect screen = compositor->outputs().at(0);
     const QRect projector = compositor->outputs().at(1);
-    const QRect onScreen = windowOf(compositor->boardGeometry());
+    const QRect onScreen = windowOf(compositor->settledBoardGeometry());
     QVERIFY2(screen.contains(onScreen),
              qPrintable(desktop + QStringLiteral(": the board did not open on the screen")));
     const QImage blownUp = compositor->capture(onScreen).scaled(
@@ -107,7 +107,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     const QRect onProjector(projector.topLeft() + QPoint(140, 90), WindowSize);
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
     compositor->moveTo(QPoint(5, 5));
-    QCOMPARE(windowOf(compositor->boardGeometry()), onProjector);
+    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onProjector);
 
     // The projector's own pixels: as sharp as the board drawn at twice its
     // size, outline and all.
@@ -131,15 +131,19 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
 
     // Back on the screen: play, and draw on the pad.
     compositor->drag(onProjector.topLeft() + Ledge, onScreen.topLeft() + Ledge);
-    QCOMPARE(windowOf(compositor->boardGeometry()), onScreen);
+    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onScreen);
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
              qPrintable(desktop + QStringLiteral(": the click did not play")));
     compositor->drag(onScreen.topLeft() + DesignGeometry::WideStroke.from,
                      onScreen.topLeft() + DesignGeometry::WideStroke.to);
-    const QImage drawn = compositor->capture(onScreen);
-    const int strokePixels = DesktopFixture::chalkPixels(drawn, StrokeArea);
-    QVERIFY2(strokePixels > 300,
+    QImage drawn;
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     drawn = compositor->capture(onScreen);
+                     return DesktopFixture::chalkPixels(drawn, StrokeArea) > 300;
+                 },
+                 5000),
              qPrintable(
                  desktop + QStringLiteral(": ") +
                  DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
@@ -147,7 +151,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     // The stroke goes along to the projector, twice as long and as wide.
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
     compositor->moveTo(QPoint(5, 5));
-    QCOMPARE(windowOf(compositor->boardGeometry()), onProjector);
+    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onProjector);
     const QRect stroke(StrokeArea.topLeft() * 2, StrokeArea.size() * 2);
     QVERIFY2(
         DesktopFixture::waitUntil(

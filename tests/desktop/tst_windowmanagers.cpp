@@ -26,7 +26,7 @@ const QSize WindowSize = DesignGeometry::windowSize();
 
 constexpr std::uint32_t Magenta = 0xff00ff;
 
-enum class Gesture { Drag, Flick, QuickClick, BusyClick };
+enum class Gesture { Drag, Flick, MouseFlick, QuickClick, BusyClick };
 
 QRegion regionOf(const QList<QRect> &rectangles)
 {
@@ -185,12 +185,12 @@ void tst_WindowManagers::pressesOutsideReachWhatIsBehind()
     QFETCH(int, button);
     const QRect geometry = m_desktop->windowGeometry();
     m_desktop->click(geometry.topLeft() + point, button);
-    QVERIFY2(m_desktop->backdropPresses() == 1,
+    QVERIFY2(m_desktop->backdropPressesReach(1),
              under(QStringLiteral("the click did not reach the desktop")).constData());
     m_desktop->drag(geometry.topLeft() + point, geometry.topLeft() + point + QPoint(50, -30),
                     button);
+    QVERIFY(m_desktop->backdropPressesReach(2));
     m_desktop->settle(200);
-    QCOMPARE(m_desktop->backdropPresses(), 2);
     QCOMPARE(m_desktop->windowGeometry(), geometry);
     // The board itself takes its presses.
     m_desktop->click(geometry.topLeft() + Board, button);
@@ -209,6 +209,7 @@ void tst_WindowManagers::boardMovesByTheDragAndStays_data()
         QPoint delta;
     } gestures[] = {{"drag", Gesture::Drag, {120, 70}},
                     {"flick", Gesture::Flick, {80, 40}},
+                    {"flick at a mouse's pace", Gesture::MouseFlick, {80, 40}},
                     {"quick click", Gesture::QuickClick, {0, 0}},
                     {"click while busy", Gesture::BusyClick, {0, 0}}};
     const struct
@@ -236,6 +237,10 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
     case Gesture::Flick:
         m_desktop->flick(from, delta, button);
         break;
+    case Gesture::MouseFlick:
+        // A report every 8 ms, as a mouse sends them.
+        m_desktop->flick(from, delta, button, 8);
+        break;
     case Gesture::QuickClick:
         m_desktop->quickClick(from, button);
         break;
@@ -246,11 +251,15 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
         m_desktop->pauseProgram(false);
         break;
     }
-    m_desktop->settle(300);
-    QVERIFY2(m_desktop->windowGeometry() == before.translated(delta),
+    // A click must not move the board: it is given the time a wrong move
+    // would take to show.
+    if (delta.isNull())
+        m_desktop->settle(300);
+    const QRect after = m_desktop->windowGeometryOnceAt(before.translated(delta));
+    QVERIFY2(after == before.translated(delta),
              under(QStringLiteral("moved by (%1, %2), not by the drag's (%3, %4)")
-                       .arg(m_desktop->windowGeometry().x() - before.x())
-                       .arg(m_desktop->windowGeometry().y() - before.y())
+                       .arg(after.x() - before.x())
+                       .arg(after.y() - before.y())
                        .arg(delta.x())
                        .arg(delta.y()))
                  .constData());
@@ -266,7 +275,7 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
     // Nor the pointer: a click beside the window reaches the desktop, and
     // the window takes its next click as ever.
     m_desktop->click(QPoint(5, 5));
-    QVERIFY2(m_desktop->backdropPresses() == 1,
+    QVERIFY2(m_desktop->backdropPressesReach(1),
              under(QStringLiteral("a click on the desktop did not reach it")).constData());
     QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
     play();

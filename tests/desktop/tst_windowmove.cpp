@@ -77,8 +77,7 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
     desktop.drag(before.topLeft() + from, before.topLeft() + from + delta, button);
     if (key)
         desktop.releaseKey(key);
-    desktop.settle(300);
-    QCOMPARE(desktop.windowGeometry(), before.translated(delta));
+    QCOMPARE(desktop.windowGeometryOnceAt(before.translated(delta)), before.translated(delta));
 
     // It stays where it was left while the pointer wanders off.
     desktop.moveTo(before.topLeft() + from + delta + QPoint(-200, 150));
@@ -89,7 +88,7 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // Nothing holds the pointer: a click beside the window reaches the desktop.
     desktop.click(QPoint(5, 5));
-    QCOMPARE(desktop.backdropPresses(), 1);
+    QVERIFY(desktop.backdropPressesReach(1));
     QCOMPARE(desktop.windowGeometry(), before.translated(delta));
 
     // And the window takes its next click as ever: play.

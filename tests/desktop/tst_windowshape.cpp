@@ -147,10 +147,10 @@ void tst_WindowShape::pressesOutsideReachWhatIsBehind()
     const QImage before = desktop.captureWindow();
 
     desktop.click(geometry.topLeft() + point, button);
-    QCOMPARE(desktop.backdropPresses(), 1);
+    QVERIFY(desktop.backdropPressesReach(1));
     // A drag there takes the window nowhere either.
     desktop.drag(geometry.topLeft() + point, geometry.topLeft() + point + QPoint(50, -30), button);
-    QCOMPARE(desktop.backdropPresses(), 2);
+    QVERIFY(desktop.backdropPressesReach(2));
     desktop.settle(200);
     QCOMPARE(desktop.windowGeometry(), geometry);
     QCOMPARE(desktop.captureWindow(), before);

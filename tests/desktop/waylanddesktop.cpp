@@ -300,7 +300,7 @@ bool WaylandDesktop::honoursInputRegions()
     if (placed) {
         const int presses = backdropPresses();
         click(shown.center());
-        honoured = TestProcesses::waitUntil([&] { return backdropPresses() > presses; }, 2000);
+        honoured = TestProcesses::waitUntil([&] { return backdropPresses() > presses; }, 5000);
     }
     probe.terminate();
     if (!probe.waitForFinished(3000)) {
@@ -311,9 +311,10 @@ bool WaylandDesktop::honoursInputRegions()
     return honoured;
 }
 
-bool WaylandDesktop::launch(const QStringList &extraEnvironment)
+bool WaylandDesktop::launch(const QStringList &extraEnvironment, const QString &errorLog)
 {
-    m_app = TestProcesses::startProgram({}, clientEnvironment(), extraEnvironment, &m_error);
+    m_app =
+        TestProcesses::startProgram({}, clientEnvironment(), extraEnvironment, &m_error, errorLog);
     if (!m_app)
         return false;
     // Shown and fully painted once two pictures in a row agree.
@@ -444,4 +445,18 @@ QRect WaylandDesktop::boardGeometry() const
         bounds |= logical.toAlignedRect().translated(all[i].topLeft());
     }
     return bounds;
+}
+
+QRect WaylandDesktop::settledBoardGeometry(int timeoutMs) const
+{
+    QRect last = boardGeometry();
+    DesktopFixture::waitUntil(
+        [&] {
+            const QRect now = boardGeometry();
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        },
+        timeoutMs);
+    return last;
 }

@@ -72,8 +72,8 @@ public:
 
     // Starts the program (CIFRELIA_BINARY) natively on this compositor and
     // waits until its board shows, fully painted. Entries are NAME=VALUE, or
-    // NAME alone to unset it.
-    bool launch(const QStringList &extraEnvironment = {});
+    // NAME alone to unset it. Its errors go to errorLog when one is given.
+    bool launch(const QStringList &extraEnvironment = {}, const QString &errorLog = {});
     QProcess *process() const { return m_app.get(); }
     bool waitForExit(int timeoutMs, int *exitCode = nullptr);
 
@@ -92,6 +92,9 @@ public:
     // Where the board is: the bounds of what covers the desktop's colour on a
     // capture, null when nothing does.
     QRect boardGeometry() const;
+    // Where the board has come to rest: its place once two pictures in a row
+    // agree, or the last one read when the time-out ends.
+    QRect settledBoardGeometry(int timeoutMs = 5000) const;
     static QRect silhouetteBounds(const QImage &capture);
     // Whether a pixel of a capture is the desktop's colour.
     static bool isDesktopPixel(QRgb pixel);

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What a Wayland client's library logs of its own traffic when it runs with
+// WAYLAND_DEBUG=client: every event it hands on and every request it sends,
+// stamped in milliseconds of the real-time clock, which wraps every 72
+// minutes. A test's own stamps come from now().
+class WaylandLog
+{
+public:
+    // A button press the client was handed, and what it did while the button was held.
+    struct Press
+    {
+        double seen = 0;
+        // When it asked for its window's move (xdg_toplevel.move); negative if it did not.
+        double moveAsked = -1;
+        // Pointer motions it was handed from the press to that request.
+        int motionsBefore = 0;
+    };
+
+    // The log's clock now.
+    static double now();
+    // Milliseconds from one stamp to another, across the clock's wrap.
+    static double span(double from, double to);
+    // The presses of a log file, in order.
+    static QList<Press> presses(const QString &path);
+};
