@@ -138,10 +138,12 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     compositor->drag(onScreen.topLeft() + DesignGeometry::WideStroke.from,
                      onScreen.topLeft() + DesignGeometry::WideStroke.to);
     QImage drawn;
+    int strokePixels = 0;
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
                      drawn = compositor->capture(onScreen);
-                     return DesktopFixture::chalkPixels(drawn, StrokeArea) > 300;
+                     strokePixels = DesktopFixture::chalkPixels(drawn, StrokeArea);
+                     return strokePixels > 300;
                  },
                  5000),
              qPrintable(
