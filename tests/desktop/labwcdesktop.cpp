@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <cstdint>
 #include <unistd.h>
 
@@ -141,15 +140,7 @@ bool LabwcDesktop::startCompositor(const Options &options, QString *error)
 void LabwcDesktop::stopCompositor()
 {
     m_pointer.disconnect();
-    if (m_labwc && m_labwc->state() != QProcess::NotRunning) {
-        const pid_t group = pid_t(m_labwc->processId());
-        ::kill(-group, SIGTERM);
-        if (!m_labwc->waitForFinished(3000))
-            ::kill(-group, SIGKILL);
-        // swaybg, left behind in the group should it outlive labwc.
-        ::kill(-group, SIGKILL);
-    }
-    TestProcesses::stopProcess(m_labwc);
+    TestProcesses::stopProcessGroup(m_labwc);
 }
 
 void LabwcDesktop::pointerMotion(const QPoint &global)

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -105,15 +104,7 @@ bool SwayDesktop::startCompositor(const Options &options, QString *error)
 void SwayDesktop::stopCompositor()
 {
     m_pointer.disconnect();
-    if (m_sway && m_sway->state() != QProcess::NotRunning) {
-        const pid_t group = pid_t(m_sway->processId());
-        ::kill(-group, SIGTERM);
-        if (!m_sway->waitForFinished(3000))
-            ::kill(-group, SIGKILL);
-        // swaybg, left behind in the group should it outlive sway.
-        ::kill(-group, SIGKILL);
-    }
-    TestProcesses::stopProcess(m_sway);
+    TestProcesses::stopProcessGroup(m_sway);
 }
 
 void SwayDesktop::pointerMotion(const QPoint &global)

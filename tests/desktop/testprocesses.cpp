@@ -5,6 +5,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 void TestProcesses::stopProcess(std::unique_ptr<QProcess> &process)
 {
     if (!process)
@@ -17,6 +20,19 @@ void TestProcesses::stopProcess(std::unique_ptr<QProcess> &process)
         }
     }
     process.reset();
+}
+
+void TestProcesses::stopProcessGroup(std::unique_ptr<QProcess> &process)
+{
+    if (process && process->state() != QProcess::NotRunning) {
+        const pid_t group = pid_t(process->processId());
+        ::kill(-group, SIGTERM);
+        if (!process->waitForFinished(3000))
+            ::kill(-group, SIGKILL);
+        // What is left in the group, should it outlive its leader.
+        ::kill(-group, SIGKILL);
+    }
+    stopProcess(process);
 }
 
 bool TestProcesses::waitUntil(const std::function<bool()> &condition, int timeoutMs)

@@ -17,6 +17,10 @@ class TestProcesses
 public:
     // Asks a process to end, kills it if it will not, and lets it go.
     static void stopProcess(std::unique_ptr<QProcess> &process);
+    // The same for a process that leads a group of its own (started with
+    // setsid), and whatever the group still holds once it is gone: helpers
+    // such as swaybg that would outlive their compositor.
+    static void stopProcessGroup(std::unique_ptr<QProcess> &process);
 
     // Starts the program (CIFRELIA_BINARY when none is given) in the
     // environment, changed by entries of the form NAME=value (set) or NAME
