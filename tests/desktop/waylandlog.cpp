@@ -40,15 +40,18 @@ QList<WaylandLog::Press> WaylandLog::presses(const QString &path)
         return found;
     // [1234567.890]  wl_pointer@12.button(345, 678, 272, 1)
     // [1234567.990]  -> xdg_toplevel@20.move(wl_seat@5, 345)
-    static const QRegularExpression line(
-        QStringLiteral(R"(^\[\s*(\d+\.\d+)\]\s+(->\s+)?(\w+)@\d+\.(\w+)\((.*)\)$)"));
+    // and, from libwayland 1.23 on, with '#' before the id and the queue's
+    // name (an event dropped for a destroyed object is marked discarded):
+    // [1234567.890] {Default Queue} wl_pointer#12.button(345, 678, 272, 1)
+    static const QRegularExpression line(QStringLiteral(
+        R"(^\[\s*(\d+\.\d+)\]\s+(discarded\s+)?(?:\{[^}]*\}\s*)?(->\s+)?(\w+)[@#]\d+\.(\w+)\((.*)\)$)"));
     bool held = false;
     while (!file.atEnd()) {
         const auto match = line.match(QString::fromLatin1(file.readLine()).trimmed());
-        if (!match.hasMatch())
+        if (!match.hasMatch() || !match.capturedView(2).isEmpty())
             continue;
-        const bool request = !match.capturedView(2).isEmpty();
-        const QStringView interface = match.capturedView(3), message = match.capturedView(4);
+        const bool request = !match.capturedView(3).isEmpty();
+        const QStringView interface = match.capturedView(4), message = match.capturedView(5);
         if (request) {
             if (held && interface == u"xdg_toplevel" && message == u"move") {
                 found.last().moveAsked = match.captured(1).toDouble();
@@ -59,7 +62,7 @@ QList<WaylandLog::Press> WaylandLog::presses(const QString &path)
         if (interface != u"wl_pointer")
             continue;
         if (message == u"button") {
-            held = match.capturedView(5).endsWith(u", 1");
+            held = match.capturedView(6).endsWith(u", 1");
             if (held)
                 found.append({match.captured(1).toDouble(), -1, 0});
         } else if (message == u"motion" && held) {

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Wayland log that the drag and flick tests judge the board by, as each
+// release's Wayland library writes it: a press it cannot read would fail
+// every move test on that release, and a press read from a dropped event
+// would excuse a short one.
+#include "waylandlog.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+class tst_WaylandLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void presses_data();
+    void presses();
+};
+
+void tst_WaylandLog::presses_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    // Debian 12's libwayland 1.21, and 1.23 (Debian 13) with '#' before
+    // the id and the queue's name in braces.
+    QTest::newRow("libwayland 1.21")
+        << QByteArray("[1000.000]  -> wl_display@1.sync(new id wl_callback@3)\n"
+                      "[1001.500]  wl_pointer@12.button(345, 678, 272, 1)\n"
+                      "[1001.700]  wl_pointer@12.motion(679, 130.000000, 80.000000)\n"
+                      "[1002.250]  -> xdg_toplevel@20.move(wl_seat@5, 345)\n"
+                      "[1003.000]  wl_pointer@12.motion(680, 150.000000, 90.000000)\n"
+                      "[1009.000]  wl_pointer@12.button(346, 690, 272, 0)\n");
+    QTest::newRow("libwayland 1.23")
+        << QByteArray("[1000.000] {Default Queue}  -> wl_display#1.sync(new id wl_callback#3)\n"
+                      "[1000.900] discarded {Default Queue} wl_pointer#12.button(1, 2, 272, 1)\n"
+                      "[1001.500] {Default Queue} wl_pointer#12.button(345, 678, 272, 1)\n"
+                      "[1001.700] {Default Queue} wl_pointer#12.motion(679, 130.0, 80.0)\n"
+                      "[1002.250] {Default Queue}  -> xdg_toplevel#20.move(wl_seat#5, 345)\n"
+                      "[1003.000] {Default Queue} wl_pointer#12.motion(680, 150.0, 90.0)\n"
+                      "[1009.000] {Default Queue} wl_pointer#12.button(346, 690, 272, 0)\n");
+}
+
+void tst_WaylandLog::presses()
+{
+    QFETCH(QByteArray, log);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(log);
+    file.close();
+    const QList<WaylandLog::Press> presses = WaylandLog::presses(file.fileName());
+    QCOMPARE(presses.size(), 1);
+    QCOMPARE(presses.constFirst().seen, 1001.5);
+    QCOMPARE(presses.constFirst().moveAsked, 1002.25);
+    QCOMPARE(presses.constFirst().motionsBefore, 1);
+}
+
+QTEST_GUILESS_MAIN(tst_WaylandLog)
+#include "tst_waylandlog.moc"
