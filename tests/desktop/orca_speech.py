@@ -155,15 +155,17 @@ class Record:
         except FileNotFoundError:
             return []
 
-    def next(self, timeout=TIMEOUT):
-        """The next utterance not yet taken, once it is there."""
+    def next(self, timeout=TIMEOUT, alive=None):
+        """The next utterance not yet taken, once it is there; None after
+        the time-out, or once alive() says the speaker has gone."""
         deadline = time.monotonic() + timeout
         while True:
+            gone = alive is not None and not alive()
             lines = self.lines()
             if len(lines) > self.seen:
                 self.seen += 1
                 return lines[self.seen - 1]
-            if time.monotonic() > deadline:
+            if gone or time.monotonic() > deadline:
                 return None
             time.sleep(0.05)
 
@@ -231,9 +233,13 @@ def own_pids():
     namespace of its own, where the system grants one; else none."""
     if shutil.which("unshare") is None:
         return []
-    for wrapper in (["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"],
-                    ["unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc",
-                     "--kill-child"]):
+    # Its own /proc, mounted by hand: in a chroot the root is no mount
+    # point, whose propagation unshare --mount-proc would set. Private
+    # first, so that the mount stays in the namespace.
+    own_proc = ["--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged",
+                "sh", "-c", 'mount --make-private /proc && mount -t proc proc /proc && exec "$@"',
+                "orca-pid-namespace"]
+    for wrapper in (["unshare"] + own_proc, ["unshare", "--user", "--map-root-user"] + own_proc):
         if subprocess.run(wrapper + ["true"], capture_output=True).returncode == 0:
             return wrapper
     print("note   : no PID namespace for Orca: it starts only where no other Orca runs",
@@ -285,7 +291,7 @@ def inside(binary, home):
     program = None
     try:
         # Orca greets as it starts; until then it cannot be asked anything.
-        greeting = record.next()
+        greeting = record.next(alive=lambda: orca.poll() is None)
         if greeting is None:
             if orca.poll() is not None:
                 print(f"SKIP   : Orca could not start here (exit status {orca.returncode}); "
