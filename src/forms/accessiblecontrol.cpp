@@ -78,6 +78,19 @@ QString AccessibleControl::text(QAccessible::Text t) const
     return text;
 }
 
+QAccessibleInterface *AccessibleControl::childAt(int x, int y) const
+{
+    // The child on top, as the mouse finds it: controls overlap (the
+    // toolbar lies on the pad), and Qt's own hit test takes the first
+    // child that holds the point, the one at the bottom.
+    for (int i = childCount() - 1; i >= 0; --i) {
+        QAccessibleInterface *child = this->child(i);
+        if (child && child->isValid() && !child->state().invisible && child->rect().contains(x, y))
+            return child;
+    }
+    return nullptr;
+}
+
 bool AccessibleControl::canBePressed() const
 {
     return role() == QAccessible::Button && qobject_cast<const Label *>(widget()) &&

@@ -23,6 +23,7 @@ public:
 
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 

@@ -165,6 +165,25 @@ def application_locale(pid):
     return None
 
 
+def at_point(root, accessible):
+    """What a screen reader's hit test finds at the middle of accessible:
+    the toolkit asked, level by level, for the child at the point, as Orca
+    asks under the pointer."""
+    extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+    found = root
+    while True:
+        child = found.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        if child is None or child == found:
+            return found
+        found = child
+
+
+def found_at_point(root, accessible):
+    found = at_point(root, accessible)
+    return (found.getRole(), found.name) == (accessible.getRole(), accessible.name)
+
+
 def read_screen(program):
     app = wait_until(lambda: application(program.pid))
     if not check(app is not None, "the program shows up on the accessibility bus"):
@@ -195,6 +214,9 @@ def read_screen(program):
     if not all(buttons.values()):
         return
     check(not sensitive(buttons["Siguiente"]), "Siguiente is disabled until the answer shows")
+    # The toolbar lies on the pad: the hit test finds what is on top.
+    for name, button in buttons.items():
+        check(found_at_point(window, button), f"the hit test at {name} finds it")
 
     answer = find(window, pyatspi.ROLE_LABEL, description="Solución")
     press(buttons["Solución"])
@@ -203,6 +225,8 @@ def read_screen(program):
     check(wait_until(lambda: sensitive(buttons["Siguiente"])) is not None,
           "Siguiente is enabled once the answer shows")
     check(not sensitive(buttons["Solución"]), "Solución is disabled while the answer shows")
+    check(answer is not None and found_at_point(window, answer),
+          "the hit test at the answer finds it")
 
     press(buttons["Siguiente"])
     check(wait_until(lambda: problem.name == PROBLEM_2) is not None,

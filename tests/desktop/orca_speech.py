@@ -12,9 +12,10 @@ control named as the pointer comes to it (Orca's mouse review), the problem
 after "Jugar", the answer after "Solución", the next problem after
 "Siguiente", and nothing else.
 
-It waits only for what it needs to see: an utterance in the file. Exit
-status 77 (a skip) where Orca cannot start; a failure where it starts and
-says nothing.
+It waits only for what it needs to see: an utterance in the file; an
+utterance that is not what the step waits for ends the sequence at once,
+named in the failure. Exit status 77 (a skip) where Orca cannot start; a
+failure where it starts and says nothing.
 """
 
 import ctypes
@@ -108,6 +109,38 @@ class XTest:
         self.x11.XCloseDisplay(self.display)
 
 
+def decoded(line):
+    """An utterance as the module wrote it: in UTF-8 for a language the
+    module knows, and else in its default, Latin-1."""
+    try:
+        return line.decode("utf-8")
+    except UnicodeDecodeError:
+        return line.decode("latin-1")
+
+
+def spanish_locale(home):
+    """A Spanish UTF-8 locale for Orca and its LOCPATH: one the system has,
+    or else one built from the system's locale sources; None where there is
+    neither, and Orca runs in C.UTF-8."""
+    try:
+        have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    except FileNotFoundError:
+        have = []
+    for name in have:
+        if name.startswith("es_ES.") and name.lower().replace("-", "").endswith(".utf8"):
+            return name, None
+    if shutil.which("localedef") is None or not os.path.exists("/usr/share/i18n/locales/es_ES"):
+        return None, None
+    path = os.path.join(home, "locale")
+    os.makedirs(path, exist_ok=True)
+    built = subprocess.run(["localedef", "-i", "es_ES", "-f", "UTF-8",
+                            os.path.join(path, "es_ES.UTF-8")], capture_output=True, text=True)
+    if not os.path.isdir(os.path.join(path, "es_ES.UTF-8")):
+        print(f"note   : no Spanish locale could be built: {built.stderr.strip()[-500:]}", flush=True)
+        return None, None
+    return "es_ES.UTF-8", path
+
+
 class Record:
     """The utterances speech-dispatcher was given, one a line."""
 
@@ -117,20 +150,22 @@ class Record:
 
     def lines(self):
         try:
-            with open(self.path, encoding="utf-8", errors="replace") as f:
-                return [line.rstrip("\n") for line in f if line.strip()]
+            with open(self.path, "rb") as f:
+                return [decoded(line.rstrip(b"\n")) for line in f if line.strip()]
         except FileNotFoundError:
             return []
 
-    def next(self, timeout=TIMEOUT):
-        """The next utterance not yet taken, once it is there."""
+    def next(self, timeout=TIMEOUT, alive=None):
+        """The next utterance not yet taken, once it is there; None after
+        the time-out, or once alive() says the speaker has gone."""
         deadline = time.monotonic() + timeout
         while True:
+            gone = alive is not None and not alive()
             lines = self.lines()
             if len(lines) > self.seen:
                 self.seen += 1
                 return lines[self.seen - 1]
-            if time.monotonic() > deadline:
+            if gone or time.monotonic() > deadline:
                 return None
             time.sleep(0.05)
 
@@ -157,8 +192,9 @@ def speech_output(debug_file):
                 mark = line.find("SPEECH OUTPUT: '")
                 if mark >= 0:
                     text = line[mark + len("SPEECH OUTPUT: '"):].rstrip("\n")
-                    # The utterance, then the voice Orca chose: '...'{...}
-                    end = text.rfind("'{")
+                    # The utterance, then the voice Orca chose: '...'{...},
+                    # or '...' {...}
+                    end = max(text.rfind("'{"), text.rfind("' {"))
                     said.append(text[:end] if end >= 0 else text.rstrip("'"))
     except FileNotFoundError:
         pass
@@ -190,6 +226,48 @@ def window_origin(display, timeout=TIMEOUT):
     return None
 
 
+def own_pids():
+    """What Orca is run under so that it sees no other Orca: one that runs
+    as the same user anywhere on the machine, another test's or the user's
+    own, would make it refuse to start, and --replace would kill it. A PID
+    namespace of its own, where the system grants one; else none."""
+    if shutil.which("unshare") is None:
+        return []
+    # Its own /proc, mounted by hand: in a chroot the root is no mount
+    # point, whose propagation unshare --mount-proc would set. Private
+    # first, so that the mount stays in the namespace.
+    own_proc = ["--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged",
+                "sh", "-c", 'mount --make-private /proc && mount -t proc proc /proc && exec "$@"',
+                "orca-pid-namespace"]
+    for wrapper in (["unshare"] + own_proc, ["unshare", "--user", "--map-root-user"] + own_proc):
+        if subprocess.run(wrapper + ["true"], capture_output=True).returncode == 0:
+            return wrapper
+    print("note   : no PID namespace for Orca: it starts only where no other Orca runs",
+          flush=True)
+    return []
+
+
+def stop(process, wrapped):
+    """Orca asked to end, and waited for: its debug file is whole once it has.
+    Wrapped, it is the one process the wrapper started."""
+    targets = [process.pid]
+    if wrapped:
+        try:
+            with open(f"/proc/{process.pid}/task/{process.pid}/children") as f:
+                targets = [int(pid) for pid in f.read().split()] or targets
+        except OSError:
+            pass
+    for pid in targets:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    try:
+        process.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        pass
+
+
 def inside(binary, home):
     display = os.environ["DISPLAY"]
     record = Record(os.path.join(home, "utterances"))
@@ -205,14 +283,15 @@ def inside(binary, home):
         print("SKIP   : speech-dispatcher could not start", flush=True)
         return SKIP
     orca_log = open(os.path.join(home, "orca.out"), "w")
+    wrapper = own_pids()
     orca = subprocess.Popen(
-        ["orca", "--replace", "--user-prefs", os.path.join(home, "orca"),
-         "--debug-file", os.path.join(home, "orca-debug.out")],
+        wrapper + ["orca", "--user-prefs", os.path.join(home, "orca"),
+                   "--debug-file", os.path.join(home, "orca-debug.out")],
         stdout=orca_log, stderr=subprocess.STDOUT)
     program = None
     try:
         # Orca greets as it starts; until then it cannot be asked anything.
-        greeting = record.next()
+        greeting = record.next(alive=lambda: orca.poll() is None)
         if greeting is None:
             if orca.poll() is not None:
                 print(f"SKIP   : Orca could not start here (exit status {orca.returncode}); "
@@ -243,11 +322,7 @@ def inside(binary, home):
         finally:
             xtest.close()
         # Orca's own record of what it said, complete once it has ended.
-        orca.terminate()
-        try:
-            orca.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            pass
+        stop(orca, wrapped=bool(wrapper))
         spoken = speech_output(os.path.join(home, "orca-debug.out"))
         wait_for(lambda: len(record.lines()) >= len(spoken))
         check(spoken == record.lines(), "Orca's debug file records the same utterances")
@@ -263,14 +338,22 @@ def inside(binary, home):
             print(line, flush=True)
 
 
-# Orca names a container as the pointer enters it, before what lies under
-# the pointer.
-CONTAINERS = ("Herramientas", "Pizarra")
+# Orca names the container the pointer enters before what lies under the
+# pointer: the window, the pad or the toolbar, each where it is the control's
+# own.
+WINDOW = ("Cifrelia",)
+PAD = ("Pizarra",)
+TOOLBAR = ("Herramientas",)
 
 # Orca follows a label's text with the role name the toolkit gives it,
 # untranslated as Qt 6.4 has no Spanish of its own loaded; an announcement
 # is the text alone.
 LABEL_ROLES = ("label", "etiqueta")
+
+
+class Diverged(Exception):
+    """Orca said something else than the step waits for: the rest of the
+    sequence cannot follow."""
 
 
 def spoken_as_label(said, text):
@@ -282,37 +365,52 @@ def play_through(xtest, origin, record):
     def at(point):
         return origin[0] + point[0], origin[1] + point[1]
 
-    def hover(point, name, label=False, before=CONTAINERS):
+    def step(found, what, said):
+        if not check(found, f"{what}: {said!r}"):
+            raise Diverged(f"{what}, but Orca said {said!r}" if said is not None
+                           else f"{what}, but Orca said nothing in {TIMEOUT:.0f} s")
+
+    def hover(point, name, within, label=False):
         xtest.move(*at(point))
+        # Each container once at most, then the control: anything else is
+        # the end of the sequence, at once.
         said = record.next()
-        while said is not None and said.startswith(before) and not said.startswith(name):
+        named = set()
+        while said is not None and not said.startswith(name) and said.startswith(within) \
+                and said not in named:
+            named.add(said)
             said = record.next()
         found = spoken_as_label(said, name) if label else \
             said is not None and (said == name or said.startswith(name + " "))
-        check(found, f"the pointer on {name!r} reads it: {said!r}")
+        step(found, f"the pointer on {name!r} reads it", said)
 
     def click(text, after):
         xtest.click()
         said = record.next()
-        check(spoken_as_label(said, text), f"after {after}, the board's text and only it: {said!r}")
+        step(spoken_as_label(said, text), f"after {after}, the board's text and only it", said)
 
-    # Orca presents the window as it becomes active, then its focus, the
-    # window again: "Cifrelia frame", "Cifrelia".
-    hover(START_EXIT, "Salir", before=("Cifrelia",))
-    hover(PLAY, "Jugar")
-    click(PROBLEM_1, "Jugar")
-    hover(SHOW_ANSWER, "Solución")
-    click(ANSWER_1, "Solución")
-    hover(ANSWER, ANSWER_1, label=True)
-    hover(NEXT, "Siguiente")
-    click(PROBLEM_2, "Siguiente")
-    hover(PROBLEM, PROBLEM_2, label=True)
-    hover(CLEAR, "Borrador")
-    hover(TOOLBAR_EXIT, "Salir")
+    try:
+        # Orca presents the window as it becomes active, then its focus, the
+        # window again: "Cifrelia frame", "Cifrelia".
+        hover(START_EXIT, "Salir", WINDOW)
+        hover(PLAY, "Jugar", WINDOW)
+        click(PROBLEM_1, "Jugar")
+        hover(SHOW_ANSWER, "Solución", TOOLBAR)
+        click(ANSWER_1, "Solución")
+        hover(ANSWER, ANSWER_1, PAD, label=True)
+        hover(NEXT, "Siguiente", TOOLBAR)
+        click(PROBLEM_2, "Siguiente")
+        hover(PROBLEM, PROBLEM_2, WINDOW, label=True)
+        hover(CLEAR, "Borrador", TOOLBAR)
+        hover(TOOLBAR_EXIT, "Salir", TOOLBAR)
+    except Diverged as diverged:
+        print(f"FAIL!  : the spoken sequence went astray: {diverged}", flush=True)
+        return False
     # Each utterance waited for fences the ones before it: whatever the
     # steps said beyond what they were asked has shown up by now.
     rest = record.lines()[record.seen:]
     check(not rest, f"nothing else is said: {rest!r}")
+    return True
 
 
 def outside(binary):
@@ -335,14 +433,21 @@ def outside(binary):
         f.write(RECORD_CONF.format(log=os.path.join(home, "utterances")))
     with open(os.path.join(home, "orca", "orca-customizations.py"), "w") as f:
         f.write(ORCA_SETTINGS)
+    # Orca speaks its own words in the user's language, and gives it to
+    # speech-dispatcher, only where the C library knows the locale.
+    lang, locpath = spanish_locale(home)
+    print(f"Orca's locale: {lang or 'C.UTF-8'}" + (f" (built in {locpath})" if locpath else ""),
+          flush=True)
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"),
                XDG_CACHE_HOME=os.path.join(home, "cache"),
-               LANG="es_ES.UTF-8", LANGUAGE="es", CIFRELIA_BINARY=binary,
+               LANG=lang or "C.UTF-8", LANGUAGE="es", CIFRELIA_BINARY=binary,
                CIFRELIA_ORCA_HOME=home, GTK_A11Y="none", NO_AT_BRIDGE="1")
-    for name in ("DBUS_SESSION_BUS_ADDRESS", "LC_ALL", "LC_MESSAGES"):
+    for name in ("DBUS_SESSION_BUS_ADDRESS", "LC_ALL", "LC_MESSAGES", "LOCPATH"):
         env.pop(name, None)
+    if locpath:
+        env["LOCPATH"] = locpath
     wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     reader = None
@@ -378,7 +483,7 @@ def outside(binary):
         # logs), kept where asked.
         keep = os.environ.get("CIFRELIA_ORCA_KEEP")
         if keep:
-            shutil.copytree(home, keep, dirs_exist_ok=True, ignore=shutil.ignore_patterns("run"))
+            shutil.copytree(home, keep, dirs_exist_ok=True, ignore=shutil.ignore_patterns("run", "locale"))
         shutil.rmtree(home, ignore_errors=True)
 
 
