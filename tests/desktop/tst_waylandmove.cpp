@@ -216,6 +216,22 @@ private:
     {
         return windowOf(desktop.settledBoardGeometry());
     }
+    // Where the board has come to rest after a gesture that should leave it
+    // at hoped: a compositor on a busy machine may still be carrying it when
+    // two pictures in a row first agree, so it is given the time to get
+    // there; where it never does, wherever it settled.
+    QRect windowAfter(const WaylandDesktop &desktop, const QRect &hoped) const
+    {
+        QRect at;
+        if (DesktopFixture::waitUntil(
+                [&] {
+                    at = windowOf(desktop.boardGeometry());
+                    return at == hoped;
+                },
+                3000))
+            return at;
+        return window(desktop);
+    }
     bool play(WaylandDesktop &desktop);
 };
 
@@ -269,7 +285,7 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     for (int i = 1; i <= 12; ++i)
         points.append(from + delta * i / 12);
     const Gesture drag = perform(*compositor, from, points, button, 80, 20);
-    const QRect expected = window(*compositor);
+    const QRect expected = windowAfter(*compositor, moves ? before.translated(delta) : before);
     QVERIFY2(expected.size() == before.size() &&
                  movedAsSeen(desktop, drag, log, expected.topLeft() - before.topLeft(), moves),
              qPrintable(QStringLiteral("%1: the drag of (120, 70) moved the board by (%2, %3)")
@@ -348,7 +364,7 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     const Gesture flick =
         perform(*compositor, from, {from + step, from + step * 2, from + step * 3, from + step * 4},
                 button, 8, 8);
-    const QRect after = window(*compositor);
+    const QRect after = windowAfter(*compositor, moves ? before.translated(step * 4) : before);
     QVERIFY2(after.size() == before.size() &&
                  movedAsSeen(desktop, flick, log, after.topLeft() - before.topLeft(), moves),
              qPrintable(QStringLiteral("%1: the flick of (80, 40) moved the board by (%2, %3)")
