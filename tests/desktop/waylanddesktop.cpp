@@ -452,8 +452,10 @@ QRect WaylandDesktop::settledBoardGeometry(int timeoutMs) const
     QRect last = boardGeometry();
     DesktopFixture::waitUntil(
         [&] {
+            // A picture that shows no board (a screen cast's frame that came
+            // back empty, on a busy machine) settles nothing.
             const QRect now = boardGeometry();
-            const bool settled = now == last;
+            const bool settled = !now.isNull() && now == last;
             last = now;
             return settled;
         },
