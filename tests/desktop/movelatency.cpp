@@ -22,17 +22,7 @@
 
 namespace {
 
-const QSize WindowSize(676, 420);
 const QPoint BareBoard(300, 60);
-
-QRect windowOf(const QRect &covered)
-{
-    if (covered.isNull())
-        return {};
-    return QRect(covered.bottomRight() + QPoint(1, 1) -
-                     QPoint(WindowSize.width(), WindowSize.height()),
-                 WindowSize);
-}
 
 struct Flick
 {
@@ -88,7 +78,7 @@ int main(int argc, char **argv)
 
     QList<Flick> done;
     for (int i = 0; i < flicks; ++i) {
-        const QRect before = windowOf(desktop->boardGeometry());
+        const QRect before = WaylandDesktop::windowOf(desktop->boardGeometry());
         if (before.isNull())
             break;
         // Back and forth, so that the board stays on the screen.
@@ -106,7 +96,8 @@ int main(int argc, char **argv)
         desktop->settle(8);
         desktop->release(1);
         desktop->settle(300);
-        flick.moved = windowOf(desktop->boardGeometry()).topLeft() - before.topLeft();
+        flick.moved =
+            WaylandDesktop::windowOf(desktop->boardGeometry()).topLeft() - before.topLeft();
         done.append(flick);
     }
     desktop->stop();

@@ -18,23 +18,11 @@
 namespace {
 
 // The window at 96 dpi and places in it, in its own pixels.
-const QSize WindowSize = DesignGeometry::windowSize();
 const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ExitLabel = DesignGeometry::inWindow("Label5");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QRect StrokeArea = DesignGeometry::WideStroke.area;
 const QPoint BareBoard(300, 30);
-
-// Where the window is: the ledge's right end and the feet's bottom stand on
-// its edges.
-QRect windowOf(const QRect &covered)
-{
-    if (covered.isNull())
-        return {};
-    return QRect(covered.bottomRight() + QPoint(1, 1) -
-                     QPoint(WindowSize.width(), WindowSize.height()),
-                 WindowSize);
-}
 
 QString buttonName(int button)
 {
@@ -214,7 +202,7 @@ private:
     // Where the board has come to rest.
     QRect window(const WaylandDesktop &desktop) const
     {
-        return windowOf(desktop.settledBoardGeometry());
+        return WaylandDesktop::windowOf(desktop.settledBoardGeometry());
     }
     // Where the board has come to rest after a gesture that should leave it
     // at hoped: a compositor on a busy machine may still be carrying it when
@@ -225,7 +213,7 @@ private:
         QRect at;
         if (DesktopFixture::waitUntil(
                 [&] {
-                    at = windowOf(desktop.boardGeometry());
+                    at = WaylandDesktop::windowOf(desktop.boardGeometry());
                     return at == hoped;
                 },
                 3000))

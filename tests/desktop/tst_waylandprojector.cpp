@@ -19,14 +19,6 @@ const QRect StrokeArea = DesignGeometry::WideStroke.area;
 // The ledge: bare background on either screen.
 const QPoint Ledge(300, 346);
 
-QRect windowOf(const QRect &covered, qreal scale = 1)
-{
-    if (covered.isNull())
-        return {};
-    const QSize size = WindowSize * scale;
-    return QRect(covered.bottomRight() + QPoint(1, 1) - QPoint(size.width(), size.height()), size);
-}
-
 // How many pixels of two pictures of one size differ by more than a
 // compositor's rounding.
 int differentPixels(const QImage &a, const QImage &b)
@@ -87,7 +79,8 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
         QVERIFY2(compositor->start(options), qPrintable(compositor->errorString()));
         QVERIFY2(compositor->launch({QStringLiteral("QT_SCALE_FACTOR=2")}),
                  qPrintable(compositor->errorString()));
-        reference = compositor->capture(windowOf(compositor->settledBoardGeometry(), 2));
+        reference =
+            compositor->capture(WaylandDesktop::windowOf(compositor->settledBoardGeometry(), 2));
     }
 
     const auto compositor = WaylandDesktop::create(desktop);
@@ -97,7 +90,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QVERIFY2(compositor->launch(), qPrintable(compositor->errorString()));
     const QRect screen = compositor->outputs().at(0);
     const QRect projector = compositor->outputs().at(1);
-    const QRect onScreen = windowOf(compositor->settledBoardGeometry());
+    const QRect onScreen = WaylandDesktop::windowOf(compositor->settledBoardGeometry());
     QVERIFY2(screen.contains(onScreen),
              qPrintable(desktop + QStringLiteral(": the board did not open on the screen")));
     const QImage blownUp = compositor->capture(onScreen).scaled(
@@ -107,7 +100,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     const QRect onProjector(projector.topLeft() + QPoint(140, 90), WindowSize);
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
     compositor->moveTo(QPoint(5, 5));
-    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onProjector);
+    QCOMPARE(WaylandDesktop::windowOf(compositor->settledBoardGeometry()), onProjector);
 
     // The projector's own pixels: as sharp as the board drawn at twice its
     // size, outline and all.
@@ -131,7 +124,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
 
     // Back on the screen: play, and draw on the pad.
     compositor->drag(onProjector.topLeft() + Ledge, onScreen.topLeft() + Ledge);
-    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onScreen);
+    QCOMPARE(WaylandDesktop::windowOf(compositor->settledBoardGeometry()), onScreen);
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
              qPrintable(desktop + QStringLiteral(": the click did not play")));
@@ -153,7 +146,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     // The stroke goes along to the projector, twice as long and as wide.
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
     compositor->moveTo(QPoint(5, 5));
-    QCOMPARE(windowOf(compositor->settledBoardGeometry()), onProjector);
+    QCOMPARE(WaylandDesktop::windowOf(compositor->settledBoardGeometry()), onProjector);
     const QRect stroke(StrokeArea.topLeft() * 2, StrokeArea.size() * 2);
     QVERIFY2(
         DesktopFixture::waitUntil(

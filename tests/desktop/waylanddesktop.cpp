@@ -8,6 +8,8 @@
 #include "testprocesses.h"
 #include "westondesktop.h"
 
+#include "designgeometry.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
@@ -425,6 +427,14 @@ QRect WaylandDesktop::silhouetteBounds(const QImage &capture)
     if (right < 0)
         return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect WaylandDesktop::windowOf(const QRect &covered, qreal scale)
+{
+    if (covered.isNull())
+        return {};
+    const QSize size = DesignGeometry::windowSize() * scale;
+    return QRect(covered.bottomRight() + QPoint(1, 1) - QPoint(size.width(), size.height()), size);
 }
 
 QRect WaylandDesktop::boardGeometry() const

@@ -95,6 +95,10 @@ public:
     // Where the board has come to rest: its place once two pictures in a row
     // agree, or the last one read when the time-out ends.
     QRect settledBoardGeometry(int timeoutMs = 5000) const;
+    // The board's window from what of it covers the desktop (the ledge's
+    // right end and the feet's bottom stand on its edges), at a scale;
+    // null for null.
+    static QRect windowOf(const QRect &covered, qreal scale = 1);
     static QRect silhouetteBounds(const QImage &capture);
     // Whether a pixel of a capture is the desktop's colour.
     static bool isDesktopPixel(QRgb pixel);
