@@ -81,6 +81,16 @@ def press(button):
     return False
 
 
+def stop_process(process, timeout=5):
+    """Asks a process of the test's own to end, and kills it if it will not."""
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def start_xvfb():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
@@ -262,12 +272,7 @@ def outside(binary):
         except ProcessLookupError:
             pass
         reader.wait()
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
+        stop_process(xvfb)
         runtime.cleanup()
 
 

@@ -28,7 +28,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_screenreader import ANSWER_1, PROBLEM_1, PROBLEM_2, start_xvfb  # noqa: E402
+from atspi_screenreader import (  # noqa: E402
+    ANSWER_1, PROBLEM_1, PROBLEM_2, start_xvfb, stop_process)
 
 SKIP = 77
 TIMEOUT = 60.0
@@ -473,12 +474,7 @@ def outside(binary):
                 pass
             reader.wait()
         for process in (wm, xvfb):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            stop_process(process)
         # The records (utterances, Orca's debug file, speech-dispatcher's
         # logs), kept where asked.
         keep = os.environ.get("CIFRELIA_ORCA_KEEP")
