@@ -13,6 +13,7 @@ class tst_WaylandLog : public QObject
     Q_OBJECT
 
 private slots:
+    // The presses, and the pointer's motions with the button down or up.
     void presses_data();
     void presses();
 };
@@ -22,21 +23,27 @@ void tst_WaylandLog::presses_data()
     QTest::addColumn<QByteArray>("log");
     // Debian 12's libwayland 1.21, and 1.23 (Debian 13) with '#' before
     // the id and the queue's name in braces.
-    QTest::newRow("libwayland 1.21")
-        << QByteArray("[1000.000]  -> wl_display@1.sync(new id wl_callback@3)\n"
-                      "[1001.500]  wl_pointer@12.button(345, 678, 272, 1)\n"
-                      "[1001.700]  wl_pointer@12.motion(679, 130.000000, 80.000000)\n"
-                      "[1002.250]  -> xdg_toplevel@20.move(wl_seat@5, 345)\n"
-                      "[1003.000]  wl_pointer@12.motion(680, 150.000000, 90.000000)\n"
-                      "[1009.000]  wl_pointer@12.button(346, 690, 272, 0)\n");
-    QTest::newRow("libwayland 1.23")
-        << QByteArray("[1000.000] {Default Queue}  -> wl_display#1.sync(new id wl_callback#3)\n"
-                      "[1000.900] discarded {Default Queue} wl_pointer#12.button(1, 2, 272, 1)\n"
-                      "[1001.500] {Default Queue} wl_pointer#12.button(345, 678, 272, 1)\n"
-                      "[1001.700] {Default Queue} wl_pointer#12.motion(679, 130.0, 80.0)\n"
-                      "[1002.250] {Default Queue}  -> xdg_toplevel#20.move(wl_seat#5, 345)\n"
-                      "[1003.000] {Default Queue} wl_pointer#12.motion(680, 150.0, 90.0)\n"
-                      "[1009.000] {Default Queue} wl_pointer#12.button(346, 690, 272, 0)\n");
+    QTest::newRow("libwayland 1.21") << QByteArray(
+        "[1000.000]  -> wl_display@1.sync(new id wl_callback@3)\n"
+        "[1001.500]  wl_pointer@12.button(345, 678, 272, 1)\n"
+        "[1001.700]  wl_pointer@12.motion(679, 130.000000, 80.000000)\n"
+        "[1002.250]  -> xdg_toplevel@20.move(wl_seat@5, 345)\n"
+        "[1003.000]  wl_pointer@12.motion(680, 150.000000, 90.000000)\n"
+        "[1009.000]  wl_pointer@12.button(346, 690, 272, 0)\n"
+        "[1010.000]  wl_pointer@12.motion(700, 390.000000, 96.500000)\n"
+        "[1011.000]  wl_pointer@12.leave(347, wl_surface@14)\n"
+        "[1012.000]  wl_pointer@12.enter(348, wl_surface@14, 20.000000, 30.000000)\n");
+    QTest::newRow("libwayland 1.23") << QByteArray(
+        "[1000.000] {Default Queue}  -> wl_display#1.sync(new id wl_callback#3)\n"
+        "[1000.900] discarded {Default Queue} wl_pointer#12.button(1, 2, 272, 1)\n"
+        "[1001.500] {Default Queue} wl_pointer#12.button(345, 678, 272, 1)\n"
+        "[1001.700] {Default Queue} wl_pointer#12.motion(679, 130.0, 80.0)\n"
+        "[1002.250] {Default Queue}  -> xdg_toplevel#20.move(wl_seat#5, 345)\n"
+        "[1003.000] {Default Queue} wl_pointer#12.motion(680, 150.0, 90.0)\n"
+        "[1009.000] {Default Queue} wl_pointer#12.button(346, 690, 272, 0)\n"
+        "[1010.000] {Default Queue} wl_pointer#12.motion(700, 390.0, 96.5)\n"
+        "[1011.000] {Default Queue} wl_pointer#12.leave(347, wl_surface#14)\n"
+        "[1012.000] {Default Queue} wl_pointer#12.enter(348, wl_surface#14, 20.0, 30.0)\n");
 }
 
 void tst_WaylandLog::presses()
@@ -51,6 +58,17 @@ void tst_WaylandLog::presses()
     QCOMPARE(presses.constFirst().seen, 1001.5);
     QCOMPARE(presses.constFirst().moveAsked, 1002.25);
     QCOMPARE(presses.constFirst().motionsBefore, 1);
+    QCOMPARE(presses.constFirst().released, 1009.0);
+
+    // Where the pointer went, and whether the button was down then.
+    const QList<WaylandLog::Motion> motions = WaylandLog::motions(file.fileName());
+    QCOMPARE(motions.size(), 4);
+    QCOMPARE(motions.at(1).seen, 1003.0);
+    QCOMPARE(motions.at(1).at, QPointF(150, 90));
+    QVERIFY(motions.at(1).buttonDown);
+    QCOMPARE(motions.at(2).at, QPointF(390, 96.5));
+    QVERIFY(!motions.at(2).buttonDown);
+    QCOMPARE(motions.at(3).at, QPointF(20, 30));
 }
 
 QTEST_GUILESS_MAIN(tst_WaylandLog)

@@ -174,6 +174,11 @@ class tst_WaylandMove : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        m_logDir = std::make_unique<QTemporaryDir>();
+        m_log = m_logDir->filePath(QStringLiteral("program.log"));
+    }
     void dragMovesTheBoardByItsDistance_data() { rows(&addButtonRows); }
     void dragMovesTheBoardByItsDistance();
     void quickAndBusyClicksNeverStick_data() { rows(&addButtonRows); }
@@ -196,9 +201,8 @@ private:
             QSKIP("no compositor to run it under is installed");
         add(desktops);
     }
-    // Starts the compositor and the program, its errors in errorLog when
-    // one is given; null on failure.
-    std::unique_ptr<WaylandDesktop> start(const QString &desktop, const QString &errorLog = {});
+    // Starts the compositor and the program, logging to m_log; null on failure.
+    std::unique_ptr<WaylandDesktop> start(const QString &desktop);
     // Where the board has come to rest.
     QRect window(const WaylandDesktop &desktop) const
     {
@@ -220,36 +224,96 @@ private:
             return at;
         return window(desktop);
     }
-    bool play(WaylandDesktop &desktop);
+    // Sends the pointer to a place on the board (window coordinates) and
+    // waits until the program is handed it there: the compositor has then
+    // handled all input sent before. Where a move of the compositor's still
+    // held the pointer, the board would follow it to that place, which a
+    // look at the board then shows. (The button may still be down as the
+    // program was told: mutter 43, asked for a move for a press whose
+    // release it has not yet read, ends that move on the release and hands
+    // the program neither the release nor a leave.)
+    bool freePointerReaches(WaylandDesktop &desktop, const QRect &window, const QPoint &at) const;
+    // Clicks play once the program has the pointer over it, and waits for
+    // the first problem.
+    bool play(WaylandDesktop &desktop) const;
+    // What the program was handed of the pointer, for a failure's message.
+    QString seen() const;
+
+    // Each test's program logs its Wayland traffic here: when a press and
+    // its release reached it, the motions it was handed, when it asked for
+    // a move.
+    std::unique_ptr<QTemporaryDir> m_logDir;
+    QString m_log;
 };
 
-std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name, const QString &errorLog)
+std::unique_ptr<WaylandDesktop> tst_WaylandMove::start(const QString &name)
 {
     auto desktop = WaylandDesktop::create(name);
     if (!desktop->start()) {
         qWarning("%s", qPrintable(desktop->errorString()));
         return nullptr;
     }
-    const QStringList environment =
-        errorLog.isEmpty() ? QStringList() : QStringList{QStringLiteral("WAYLAND_DEBUG=client")};
-    if (!desktop->launch(environment, errorLog)) {
+    if (!desktop->launch({QStringLiteral("WAYLAND_DEBUG=client")}, m_log)) {
         qWarning("%s", qPrintable(desktop->errorString()));
         return nullptr;
     }
     return desktop;
 }
 
-bool tst_WaylandMove::play(WaylandDesktop &desktop)
+bool tst_WaylandMove::freePointerReaches(WaylandDesktop &desktop, const QRect &window,
+                                         const QPoint &at) const
+{
+    desktop.moveTo(window.topLeft() + at);
+    return DesktopFixture::waitUntil(
+        [&] {
+            const QList<WaylandLog::Motion> motions = WaylandLog::motions(m_log);
+            return !motions.isEmpty() &&
+                   (motions.constLast().at - QPointF(at)).manhattanLength() <= 2;
+        },
+        5000);
+}
+
+QString tst_WaylandMove::seen() const
+{
+    const QList<WaylandLog::Press> presses = WaylandLog::presses(m_log);
+    const QList<WaylandLog::Motion> motions = WaylandLog::motions(m_log);
+    QString last = QStringLiteral("none");
+    if (!motions.isEmpty()) {
+        const WaylandLog::Motion &motion = motions.constLast();
+        last = QStringLiteral("(%1, %2)%3")
+                   .arg(motion.at.x())
+                   .arg(motion.at.y())
+                   .arg(motion.buttonDown ? QStringLiteral(" with a button down") : QString());
+    }
+    QString press = QStringLiteral("none");
+    if (!presses.isEmpty()) {
+        const WaylandLog::Press &p = presses.constLast();
+        press = p.moveAsked >= 0  ? QStringLiteral("a move asked for it")
+                : p.released >= 0 ? QStringLiteral("released")
+                                  : QStringLiteral("not released");
+    }
+    return QStringLiteral("the program was handed %1 press(es), the last %2; the pointer's last "
+                          "place there %3")
+        .arg(presses.size())
+        .arg(press, last);
+}
+
+bool tst_WaylandMove::play(WaylandDesktop &desktop) const
 {
     const QRect at = window(desktop);
+    if (!freePointerReaches(desktop, at, PlayLabel.center()))
+        qWarning("the pointer never reached play: %s", qPrintable(seen()));
     desktop.click(at.topLeft() + PlayLabel.center());
-    return DesktopFixture::waitUntil(
+    const bool played = DesktopFixture::waitUntil(
         [&] {
             const QImage shown = desktop.capture(at);
             return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
                    DesktopFixture::textPixels(shown, ProblemText) > 200;
         },
         5000);
+    if (!played)
+        qWarning("the click on play did not play: %s", qPrintable(seen()));
+    return played;
 }
 
 void tst_WaylandMove::dragMovesTheBoardByItsDistance()
@@ -258,11 +322,7 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    // The program's Wayland library logs when the press reached it and when
-    // it asked for the move.
-    QTemporaryDir logDir;
-    const QString log = logDir.filePath(QStringLiteral("program.log"));
-    const auto compositor = start(desktop, log);
+    const auto compositor = start(desktop);
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect before = window(*compositor);
     QVERIFY2(!before.isNull(), qPrintable(desktop + QStringLiteral(": no board on the screen")));
@@ -275,17 +335,20 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     const Gesture drag = perform(*compositor, from, points, button, 80, 20);
     const QRect expected = windowAfter(*compositor, moves ? before.translated(delta) : before);
     QVERIFY2(expected.size() == before.size() &&
-                 movedAsSeen(desktop, drag, log, expected.topLeft() - before.topLeft(), moves),
+                 movedAsSeen(desktop, drag, m_log, expected.topLeft() - before.topLeft(), moves),
              qPrintable(QStringLiteral("%1: the drag of (120, 70) moved the board by (%2, %3)")
                             .arg(desktop)
                             .arg(expected.x() - before.x())
                             .arg(expected.y() - before.y())));
 
-    // It stays where it was left while the pointer wanders off.
-    compositor->moveTo(expected.topLeft() + BareBoard + QPoint(-200, 150));
-    compositor->settle(200);
+    // The move is over: the pointer is the program's again, free, and the
+    // board stays where it was left while the pointer wanders on and off it.
+    QVERIFY2(freePointerReaches(*compositor, expected, QPoint(390, 286)),
+             qPrintable(desktop +
+                        QStringLiteral(": the pointer never reached the program after the "
+                                       "drag; ") +
+                        seen()));
     compositor->moveTo(QPoint(5, 5));
-    compositor->settle(200);
     QCOMPARE(window(*compositor), expected);
 
     // Nothing holds the pointer: the board takes its next click as ever.
@@ -303,21 +366,30 @@ void tst_WaylandMove::quickAndBusyClicksNeverStick()
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
 
-    // Press and release go out together, before the program has seen either.
-    for (const QPoint &at : {BareBoard, QPoint(600, 60), QPoint(300, 346)}) {
-        compositor->moveTo(before.topLeft() + at);
-        compositor->settle(50);
+    // Press and release go out together, before the program has seen either;
+    // then the pointer goes on, as a hand does. Each click must reach the
+    // program and leave the pointer free and the board where it was.
+    struct Click
+    {
+        QPoint at, then;
+    };
+    qsizetype presses = 0;
+    for (const Click &click : {Click{BareBoard, {390, 90}}, Click{{600, 60}, {510, 120}},
+                               Click{{300, 346}, {390, 286}}}) {
+        QVERIFY2(freePointerReaches(*compositor, before, click.at), qPrintable(seen()));
         compositor->press(button);
         compositor->release(button);
-        compositor->settle(100);
-        compositor->moveTo(before.topLeft() + at + QPoint(90, 60));
-        compositor->settle(200);
+        QVERIFY2(freePointerReaches(*compositor, before, click.then),
+                 qPrintable(desktop +
+                            QStringLiteral(": the pointer never reached the program after "
+                                           "a quick click; ") +
+                            seen()));
+        QCOMPARE(WaylandLog::presses(m_log).size(), ++presses);
         QCOMPARE(window(*compositor), before);
     }
     // A click while the program is busy, as on a slow school machine: both
-    // wait for it.
-    compositor->moveTo(before.topLeft() + BareBoard);
-    compositor->settle(50);
+    // wait for it, for longer than a click lasts.
+    QVERIFY2(freePointerReaches(*compositor, before, BareBoard), qPrintable(seen()));
     const auto program = pid_t(compositor->process()->processId());
     ::kill(program, SIGSTOP);
     compositor->press(button);
@@ -325,9 +397,12 @@ void tst_WaylandMove::quickAndBusyClicksNeverStick()
     compositor->release(button);
     compositor->settle(100);
     ::kill(program, SIGCONT);
-    compositor->settle(200);
-    compositor->moveTo(before.topLeft() + BareBoard + QPoint(90, 60));
-    compositor->settle(200);
+    QVERIFY2(freePointerReaches(*compositor, before, QPoint(390, 90)),
+             qPrintable(desktop +
+                        QStringLiteral(": the pointer never reached the program after a "
+                                       "busy click; ") +
+                        seen()));
+    QCOMPARE(WaylandLog::presses(m_log).size(), ++presses);
     QCOMPARE(window(*compositor), before);
 
     QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
@@ -339,9 +414,7 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     QFETCH(int, button);
     QFETCH(bool, moves);
 
-    QTemporaryDir logDir;
-    const QString log = logDir.filePath(QStringLiteral("program.log"));
-    const auto compositor = start(desktop, log);
+    const auto compositor = start(desktop);
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect before = window(*compositor);
     QVERIFY(!before.isNull());
@@ -354,7 +427,7 @@ void tst_WaylandMove::flickMovesTheWholeWay()
                 button, 8, 8);
     const QRect after = windowAfter(*compositor, moves ? before.translated(step * 4) : before);
     QVERIFY2(after.size() == before.size() &&
-                 movedAsSeen(desktop, flick, log, after.topLeft() - before.topLeft(), moves),
+                 movedAsSeen(desktop, flick, m_log, after.topLeft() - before.topLeft(), moves),
              qPrintable(QStringLiteral("%1: the flick of (80, 40) moved the board by (%2, %3)")
                             .arg(desktop)
                             .arg(after.x() - before.x())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 // What a Wayland client's library logs of its own traffic when it runs with
@@ -19,6 +20,17 @@ public:
         double moveAsked = -1;
         // Pointer motions it was handed from the press to that request.
         int motionsBefore = 0;
+        // When it was handed the button's release; negative if not yet.
+        double released = -1;
+    };
+    // A pointer motion the client was handed, or the pointer's entering its
+    // surface, in the surface's coordinates.
+    struct Motion
+    {
+        double seen = 0;
+        QPointF at;
+        // Whether a button was down then, as the client was told.
+        bool buttonDown = false;
     };
 
     // The log's clock now.
@@ -27,4 +39,6 @@ public:
     static double span(double from, double to);
     // The presses of a log file, in order.
     static QList<Press> presses(const QString &path);
+    // The pointer motions of a log file, in order.
+    static QList<Motion> motions(const QString &path);
 };
