@@ -149,6 +149,9 @@ bool DesktopFixture::start(const Options &options)
         return false;
     }
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    // The program answers pings to the root window, to those who listen there.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &rootEvents);
 
     if (options.dpi != 96) {
         // Qt takes the logical resolution from the Xft.dpi resource.
@@ -314,7 +317,9 @@ bool DesktopFixture::createDesktop(const QSize &size)
     // it leaves the root window unpainted.
     m_desktop = xcb_generate_id(m_connection);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    const std::uint32_t values[] = {DesktopColour, XCB_EVENT_MASK_BUTTON_PRESS};
+    m_desktopSize = size;
+    const std::uint32_t values[] = {DesktopColour,
+                                    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_desktop, m_root, 0, 0,
                       std::uint16_t(size.width()), std::uint16_t(size.height()), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
@@ -678,6 +683,18 @@ QImage DesktopFixture::captureWindow() const
     return capture(windowGeometry());
 }
 
+QImage DesktopFixture::settledCaptureWindow(int timeoutMs) const
+{
+    QImage last = captureWindow(), next;
+    waitUntil(
+        [&] {
+            next = captureWindow();
+            return std::exchange(last, next) == next;
+        },
+        timeoutMs);
+    return last;
+}
+
 QList<QRect> DesktopFixture::shapeRectangles() const
 {
     QList<QRect> rectangles;
@@ -712,17 +729,94 @@ std::uint32_t DesktopFixture::createBackdrop(const QRect &root, std::uint32_t rg
     return window;
 }
 
-int DesktopFixture::backdropPresses()
+void DesktopFixture::readEvents()
 {
-    sync();
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+        switch (event->response_type & 0x7f) {
+        case XCB_BUTTON_PRESS: {
             const auto *press = reinterpret_cast<xcb_button_press_event_t *>(event);
             if (m_backdrops.contains(press->event))
                 ++m_backdropPresses;
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (message->window == m_root && message->format == 32 &&
+                message->data.data32[0] == atom("_NET_WM_PING") &&
+                message->data.data32[2] == m_window)
+                m_lastAnswer = message->data.data32[1];
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+            if (reinterpret_cast<xcb_configure_notify_event_t *>(event)->window == m_desktop)
+                ++m_managerAnswers;
+            break;
+        default:
+            break;
         }
         std::free(event);
     }
+}
+
+bool DesktopFixture::caughtUp(int timeoutMs)
+{
+    if (!m_connection || !m_window)
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    // Qt answers a ping as it reads it, and hands the input read with it on
+    // just after; the second ping is read after that input is handled.
+    for (int ping = 0; ping < 2; ++ping) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("_NET_WM_PING");
+        // The time field, which the answer carries back.
+        message.data.data32[1] = ++m_pingsSent;
+        message.data.data32[2] = m_window;
+        xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+        if (!waitUntil(
+                [&] {
+                    readEvents();
+                    return m_lastAnswer == m_pingsSent;
+                },
+                int(deadline.remainingTime()))) {
+            qWarning("the program answered no ping");
+            return false;
+        }
+    }
+    if (!m_windowManager)
+        return true;
+    // A window manager answers a request to configure a window it manages,
+    // the desktop window here, with its ConfigureNotify, in turn with what
+    // the program asked of it before; even where it grants nothing, as the
+    // ICCCM has it.
+    const int answers = m_managerAnswers;
+    const std::uint32_t place[] = {0, 0, std::uint32_t(m_desktopSize.width()),
+                                   std::uint32_t(m_desktopSize.height())};
+    xcb_configure_window(m_connection, m_desktop,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         place);
+    xcb_flush(m_connection);
+    if (waitUntil(
+            [&] {
+                readEvents();
+                return m_managerAnswers > answers;
+            },
+            int(deadline.remainingTime())))
+        return true;
+    qWarning("the window manager answered no question");
+    return false;
+}
+
+int DesktopFixture::backdropPresses()
+{
+    sync();
+    readEvents();
     return m_backdropPresses;
 }
 

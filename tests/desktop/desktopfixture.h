@@ -97,6 +97,13 @@ public:
     void releaseKey(int keycode);
     // A round trip: everything sent so far has reached the server.
     void sync() const;
+    // Waits until the program has handled all input sent so far, and the
+    // window manager all that the program asked of it meanwhile (a move,
+    // say): what a click that must change nothing needs before a look. The
+    // program answers a ping from its event loop, in turn with its input;
+    // the window manager answers a request in turn with the program's. False if either stays silent
+    // until the time-out.
+    bool caughtUp(int timeoutMs = 5000);
     // Lets the program handle what was sent and repaint.
     void settle(int ms = 150) const;
 
@@ -104,6 +111,9 @@ public:
     QImage capture(const QRect &root = QRect()) const;
     // Pixels of the program's window area, window coordinates.
     QImage captureWindow() const;
+    // The same once two pictures in a row agree (a compositor may draw a
+    // change in more than one frame), or the last one at the time-out.
+    QImage settledCaptureWindow(int timeoutMs = 5000) const;
     // The window's bounding shape (X Shape extension), in window coordinates.
     QList<QRect> shapeRectangles() const;
 
@@ -163,6 +173,9 @@ private:
     bool viewable(std::uint32_t window) const;
     void fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root = QPoint(),
                    bool wait = true);
+    // Reads the events that have come: presses on the backdrops, the
+    // program's answers to pings, the window manager's to caughtUp().
+    void readEvents();
 
     QString m_error;
     QString m_display;
@@ -180,4 +193,9 @@ private:
     std::uint32_t m_desktop = 0;
     QList<std::uint32_t> m_backdrops;
     int m_backdropPresses = 0;
+    std::uint32_t m_pingsSent = 0;
+    std::uint32_t m_lastAnswer = 0;
+    QSize m_desktopSize;
+    // ConfigureNotify events of the desktop window.
+    int m_managerAnswers = 0;
 };

@@ -128,7 +128,8 @@ void tst_DesktopStorm::storm()
     for (int key = 0; key < 2; ++key)
         if (keyHeld[key])
             desktop.releaseKey(keys[key]);
-    desktop.settle(500);
+    // A program that ended answers nothing, which the check below names.
+    desktop.caughtUp();
     // Wherever the storm left it, the window must still be on show and whole.
     window = desktop.windowGeometry();
     for (int attempt = 0; attempt < 3 && !Screen.contains(window); ++attempt)

@@ -158,7 +158,7 @@ void tst_Session::wholeSession()
     // The ledge moves the window, and it stays where it was left.
     const QRect before = s.geometry();
     desktop.drag(s.onScreen(QPointF(300, 346)), s.onScreen(QPointF(300, 346)) + QPoint(60, 40));
-    desktop.settle(300);
+    desktop.windowGeometryOnceAt(before.translated(60, 40));
     s.refresh();
     QCOMPARE(s.geometry().topLeft(), before.topLeft() + QPoint(60, 40));
     QVERIFY2(s.text(Banner) > 100, s.textFound(Banner, QStringLiteral("the moved end banner")));

@@ -76,9 +76,9 @@ void tst_StartScreen::pressOnTheTitleDoesNothing()
         before.topLeft() + DesignGeometry::inWindow("Label1").topLeft() + QPoint(8, 23);
     m_desktop->drag(onTitle, onTitle + QPoint(60, 40));
     m_desktop->click(onTitle);
-    m_desktop->settle(300);
+    QVERIFY(m_desktop->caughtUp());
     QCOMPARE(m_desktop->windowGeometry(), before);
-    QCOMPARE(m_desktop->captureWindow(), shown);
+    QCOMPARE(m_desktop->settledCaptureWindow(), shown);
     QCOMPARE(m_desktop->process()->state(), QProcess::Running);
 }
 

@@ -134,11 +134,10 @@ void tst_WindowManagers::desktopShowsOutsideTheSilhouette()
             },
             5000),
         under(QStringLiteral("the desktop never showed the patch")).constData());
-    m_desktop->settle(300);
 
     const QRegion shape = regionOf(m_desktop->shapeRectangles());
     QVERIFY(!shape.isEmpty());
-    const QImage window = m_desktop->captureWindow();
+    const QImage window = m_desktop->settledCaptureWindow();
     QCOMPARE(window.size(), geometry.size());
     int hidden = 0;
     int outside = 0;
@@ -190,7 +189,7 @@ void tst_WindowManagers::pressesOutsideReachWhatIsBehind()
     m_desktop->drag(geometry.topLeft() + point, geometry.topLeft() + point + QPoint(50, -30),
                     button);
     QVERIFY(m_desktop->backdropPressesReach(2));
-    m_desktop->settle(200);
+    QVERIFY(m_desktop->caughtUp());
     QCOMPARE(m_desktop->windowGeometry(), geometry);
     // The board itself takes its presses.
     m_desktop->click(geometry.topLeft() + Board, button);
@@ -251,10 +250,11 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
         m_desktop->pauseProgram(false);
         break;
     }
-    // A click must not move the board: it is given the time a wrong move
-    // would take to show.
-    if (delta.isNull())
-        m_desktop->settle(300);
+    // A click must not move the board: a wrong move would be done once the
+    // program and the window manager have caught up.
+    QVERIFY2(m_desktop->caughtUp(), under(QStringLiteral("the program or the window manager "
+                                                         "stopped answering"))
+                                        .constData());
     const QRect after = m_desktop->windowGeometryOnceAt(before.translated(delta));
     QVERIFY2(after == before.translated(delta),
              under(QStringLiteral("moved by (%1, %2), not by the drag's (%3, %4)")
@@ -266,9 +266,10 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
 
     // Nothing holds the board to the pointer as it wanders off.
     m_desktop->moveTo(from + delta + QPoint(-200, 150));
-    m_desktop->settle(200);
     m_desktop->moveTo(QPoint(5, 5));
-    m_desktop->settle(300);
+    QVERIFY2(m_desktop->caughtUp(), under(QStringLiteral("the program or the window manager "
+                                                         "stopped answering"))
+                                        .constData());
     QVERIFY2(m_desktop->windowGeometry() == before.translated(delta),
              under(QStringLiteral("the board follows the free pointer")).constData());
 

@@ -81,9 +81,8 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // It stays where it was left while the pointer wanders off.
     desktop.moveTo(before.topLeft() + from + delta + QPoint(-200, 150));
-    desktop.settle(200);
     desktop.moveTo(QPoint(5, 5));
-    desktop.settle(200);
+    QVERIFY(desktop.caughtUp());
     QCOMPARE(desktop.windowGeometry(), before.translated(delta));
 
     // Nothing holds the pointer: a click beside the window reaches the desktop.
@@ -147,7 +146,7 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     }
     // Away from the control, so that letting go there clicks nothing.
     desktop.drag(before.topLeft() + from, before.topLeft() + from + QPoint(-40, 60), button);
-    desktop.settle(300);
+    QVERIFY(desktop.caughtUp());
     QCOMPARE(desktop.windowGeometry(), before);
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }

@@ -99,11 +99,10 @@ void tst_WindowShape::desktopShowsOutsideTheShape()
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
     const QRect geometry = desktop.windowGeometry();
     desktop.createBackdrop(geometry.adjusted(-10, -10, 10, 10), Magenta);
-    desktop.settle(300);
 
     const QRegion shape = regionOf(desktop.shapeRectangles());
     QVERIFY(!shape.isEmpty());
-    const QImage window = desktop.captureWindow();
+    const QImage window = desktop.settledCaptureWindow();
     QCOMPARE(window.size(), geometry.size());
     int hidden = 0;
     int showing = 0;
@@ -143,17 +142,16 @@ void tst_WindowShape::pressesOutsideReachWhatIsBehind()
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
     const QRect geometry = desktop.windowGeometry();
     desktop.createBackdrop(geometry, Magenta);
-    desktop.settle(100);
-    const QImage before = desktop.captureWindow();
+    const QImage before = desktop.settledCaptureWindow();
 
     desktop.click(geometry.topLeft() + point, button);
     QVERIFY(desktop.backdropPressesReach(1));
     // A drag there takes the window nowhere either.
     desktop.drag(geometry.topLeft() + point, geometry.topLeft() + point + QPoint(50, -30), button);
     QVERIFY(desktop.backdropPressesReach(2));
-    desktop.settle(200);
+    QVERIFY(desktop.caughtUp());
     QCOMPARE(desktop.windowGeometry(), geometry);
-    QCOMPARE(desktop.captureWindow(), before);
+    QCOMPARE(desktop.settledCaptureWindow(), before);
 
     // The board itself takes its presses.
     desktop.click(geometry.topLeft() + QPoint(300, 30), button);
