@@ -16,6 +16,8 @@
 # make debian-check-trixie  debian-check on Debian 13, in that chroot
 # make package-arm64-trixie  package-arm64 in a Debian 13 chroot:
 #               $(ARM64_TRIXIE_BUILD)/cifrelia_1.0.0_arm64.deb
+# make fresh-tests [N=5]  the README's make test N times in a row, each on a new
+#               Debian 12 chroot, with every core busy: $(FRESH_BUILD)/run<i>.log
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -26,10 +28,11 @@ BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 15
 ARM64_BUILD ?= build-arm64
 TRIXIE_BUILD ?= build-trixie
+FRESH_BUILD ?= build-fresh
 ARM64_TRIXIE_BUILD ?= build-arm64-trixie
 
 .PHONY: all deps deps-run configure build run test stress-desktop screenshots package package-arm64 sanitize bench \
-	debian-check clean test-trixie debian-check-trixie package-arm64-trixie
+	debian-check clean test-trixie debian-check-trixie package-arm64-trixie fresh-tests
 
 all: build
 
@@ -124,14 +127,19 @@ debian-check:
 	JOBS=$(JOBS) scripts/debian-check $(DEBIAN_BUILD)
 
 # Debian 13 "trixie" in a chroot of its own, made once with debootstrap from
-# the archive the machine's apt sources name (see scripts/in-trixie); needs root.
+# the archive the machine's apt sources name (see scripts/in-debian); needs root.
 test-trixie:
 	@scripts/install-deps --trixie
-	JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/in-trixie --work $(TRIXIE_BUILD) test
+	JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/in-debian --work $(TRIXIE_BUILD) test
 
 debian-check-trixie:
 	@scripts/install-deps --trixie
-	JOBS=$(JOBS) scripts/in-trixie --work $(TRIXIE_BUILD) debian-check
+	JOBS=$(JOBS) scripts/in-debian --work $(TRIXIE_BUILD) debian-check
+
+# New Debian 12 machines, one a run, each made with debootstrap as above.
+fresh-tests:
+	@scripts/install-deps --trixie
+	JOBS=$(JOBS) scripts/fresh-tests $(if $(filter command line,$(origin N)),$(N),5) $(FRESH_BUILD)
 
 package-arm64-trixie:
 	@scripts/install-deps --arm64
