@@ -137,23 +137,34 @@ void tst_WindowManagers::desktopShowsOutsideTheSilhouette()
 
     const QRegion shape = regionOf(m_desktop->shapeRectangles());
     QVERIFY(!shape.isEmpty());
-    const QImage window = m_desktop->settledCaptureWindow();
-    QCOMPARE(window.size(), geometry.size());
+    // Read until the picture is right, or the time-out ends: a compositor on
+    // a busy machine may show the patch over more than one frame, the corner
+    // first.
     int hidden = 0;
     int outside = 0;
     int plain = 0;
     int foreign = 0;
-    for (int y = 0; y < window.height(); ++y)
-        for (int x = 0; x < window.width(); ++x) {
-            const QRgb pixel = window.pixel(x, y);
-            if (shape.contains(QPoint(x, y))) {
-                hidden += (pixel & 0xffffff) == Magenta;
-                continue;
-            }
-            ++outside;
-            plain += (pixel & 0xffffff) == Magenta;
-            foreign += !magentaOrItsShadow(pixel);
-        }
+    QSize size;
+    DesktopFixture::waitUntil(
+        [&] {
+            const QImage window = m_desktop->captureWindow();
+            size = window.size();
+            hidden = outside = plain = foreign = 0;
+            for (int y = 0; y < window.height(); ++y)
+                for (int x = 0; x < window.width(); ++x) {
+                    const QRgb pixel = window.pixel(x, y);
+                    if (shape.contains(QPoint(x, y))) {
+                        hidden += (pixel & 0xffffff) == Magenta;
+                        continue;
+                    }
+                    ++outside;
+                    plain += (pixel & 0xffffff) == Magenta;
+                    foreign += !magentaOrItsShadow(pixel);
+                }
+            return hidden == 0 && foreign == 0 && plain > outside / 5;
+        },
+        5000);
+    QCOMPARE(size, geometry.size());
     QVERIFY2(
         hidden == 0,
         under(QStringLiteral("%1 pixels of the board show the desktop").arg(hidden)).constData());
