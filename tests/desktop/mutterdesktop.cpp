@@ -183,19 +183,29 @@ QImage MutterDesktop::grab(const QRect &area, qreal scale) const
 {
     if (scale != 1 || m_node == 0)
         return {};
-    // One frame of the monitor, as raw pixels of its size.
+    // One frame of the monitor, as raw pixels of its size. On a busy
+    // machine the cast now and then gives no frame in time; the next try
+    // has one.
     const QSize size = m_options.screenSize;
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 4;
     QByteArray pixels;
-    if (!runClient(QStringLiteral("gst-launch-1.0"),
-                   {QStringLiteral("-q"), QStringLiteral("pipewiresrc"),
-                    QStringLiteral("path=%1").arg(m_node), QStringLiteral("num-buffers=1"),
-                    QStringLiteral("!"), QStringLiteral("videoconvert"), QStringLiteral("!"),
-                    QStringLiteral("video/x-raw,format=BGRx,width=%1,height=%2")
-                        .arg(size.width())
-                        .arg(size.height()),
-                    QStringLiteral("!"), QStringLiteral("fdsink"), QStringLiteral("fd=1")},
-                   10000, &pixels) ||
-        pixels.size() != qsizetype(size.width()) * size.height() * 4)
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        pixels.clear();
+        if (runClient(QStringLiteral("gst-launch-1.0"),
+                      {QStringLiteral("-q"), QStringLiteral("pipewiresrc"),
+                       QStringLiteral("path=%1").arg(m_node), QStringLiteral("num-buffers=1"),
+                       QStringLiteral("!"), QStringLiteral("videoconvert"), QStringLiteral("!"),
+                       QStringLiteral("video/x-raw,format=BGRx,width=%1,height=%2")
+                           .arg(size.width())
+                           .arg(size.height()),
+                       QStringLiteral("!"), QStringLiteral("fdsink"), QStringLiteral("fd=1")},
+                      10000, &pixels) &&
+            pixels.size() == frameBytes)
+            break;
+        qWarning("mutter's screen cast gave no frame (%lld bytes) at try %d of 3",
+                 static_cast<long long>(pixels.size()), attempt);
+    }
+    if (pixels.size() != frameBytes)
         return {};
     const QImage frame(reinterpret_cast<const uchar *>(pixels.constData()), size.width(),
                        size.height(), size.width() * 4, QImage::Format_RGB32);

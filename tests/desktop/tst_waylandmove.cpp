@@ -179,6 +179,14 @@ private slots:
         m_logDir = std::make_unique<QTemporaryDir>();
         m_log = m_logDir->filePath(QStringLiteral("program.log"));
     }
+    // A failed test's program log is kept, for what it saw.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            m_logDir->setAutoRemove(false);
+            qInfo("the program's log is kept: %s", qPrintable(m_log));
+        }
+    }
     void dragMovesTheBoardByItsDistance_data() { rows(&addButtonRows); }
     void dragMovesTheBoardByItsDistance();
     void quickAndBusyClicksNeverStick_data() { rows(&addButtonRows); }
@@ -206,7 +214,14 @@ private:
     // Where the board has come to rest.
     QRect window(const WaylandDesktop &desktop) const
     {
-        return WaylandDesktop::windowOf(desktop.settledBoardGeometry());
+        const QRect at = WaylandDesktop::windowOf(desktop.settledBoardGeometry());
+        if (at.isNull() && desktop.process())
+            qWarning("no board on the screen; the program %s",
+                     desktop.process()->state() == QProcess::Running
+                         ? "runs"
+                         : qPrintable(QStringLiteral("has ended with status %1")
+                                          .arg(desktop.process()->exitCode())));
+        return at;
     }
     // Where the board has come to rest after a gesture that should leave it
     // at hoped: a compositor on a busy machine may still be carrying it when
@@ -471,6 +486,8 @@ void tst_WaylandMove::strokeOnThePad()
              qPrintable(DesktopFixture::chalkFound(compositor->capture(at), StrokeArea,
                                                    QStringLiteral("the stroke area before"))));
 
+    QVERIFY2(freePointerReaches(*compositor, at, DesignGeometry::WideStroke.from),
+             qPrintable(seen()));
     compositor->drag(at.topLeft() + DesignGeometry::WideStroke.from,
                      at.topLeft() + DesignGeometry::WideStroke.to);
     // A chalk line three pixels wide across the area, and the board stays.
@@ -494,6 +511,9 @@ void tst_WaylandMove::exitEndsTheProgram()
     const auto compositor = start(desktop);
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     const QRect at = window(*compositor);
+    // The click goes once the program has been handed the pointer there,
+    // however late a busy compositor hands it on.
+    QVERIFY2(freePointerReaches(*compositor, at, ExitLabel.center()), qPrintable(seen()));
     compositor->click(at.topLeft() + ExitLabel.center());
     int status = -1;
     QVERIFY2(compositor->waitForExit(5000, &status),
