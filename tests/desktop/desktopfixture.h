@@ -68,6 +68,11 @@ public:
     bool launch(const QStringList &extraEnvironment = {}, const QString &program = {});
     QProcess *process() const { return m_app.get(); }
     bool waitForExit(int timeoutMs, int *exitCode = nullptr);
+    // Waits for the program, asked to end, to end (TestProcesses::waitForProgramEnd).
+    bool waitForEnd(int *exitCode = nullptr)
+    {
+        return TestProcesses::waitForProgramEnd(m_app.get(), exitCode);
+    }
 
     // The program's top-level window and its place on the root window.
     std::uint32_t window() const { return m_window; }

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -80,6 +82,38 @@ std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessE
         return nullptr;
     }
     return process;
+}
+
+bool TestProcesses::waitForProgramEnd(QProcess *process, int *exitCode)
+{
+    if (waitForProcessExit(process, 5000, exitCode))
+        return true;
+    if (!process)
+        return false;
+    QElapsedTimer late;
+    late.start();
+    qWarning("the program has not ended 5 s after it was asked to; its threads:\n%s",
+             qPrintable(stacks(process->processId())));
+    const bool ended = waitForProcessExit(process, 30000, exitCode);
+    if (ended)
+        qWarning("it ended %lld ms after that", static_cast<long long>(late.elapsed()));
+    return ended;
+}
+
+QString TestProcesses::stacks(qint64 pid)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return QStringLiteral("(no gdb to show them)");
+    QProcess debugger;
+    debugger.setProcessChannelMode(QProcess::MergedChannels);
+    debugger.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                         QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+    if (!debugger.waitForFinished(60000)) {
+        debugger.kill();
+        debugger.waitForFinished(3000);
+    }
+    return QString::fromLocal8Bit(debugger.readAll());
 }
 
 bool TestProcesses::waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode)

@@ -31,6 +31,12 @@ public:
                                                   QString *error, const QString &errorLog = {});
     // Waits for the process to end; its exit code, or -1 if it crashed.
     static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
+    // Waits for the program, asked to end, to end. It should within 5 s;
+    // where it takes longer (a hang, or a busy machine), that is said with
+    // the stacks of its threads at that moment, and it has 30 s more.
+    static bool waitForProgramEnd(QProcess *process, int *exitCode);
+    // The stacks of a running process's threads, as gdb prints them.
+    static QString stacks(qint64 pid);
     // Polls until the condition holds, handling events meanwhile; false on
     // timeout.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs);

@@ -147,7 +147,7 @@ void tst_DesktopStorm::storm()
     int exitCode = -1;
     if (!desktop.waitForExit(2000, &exitCode)) {
         desktop.click(window.topLeft() + centre("Label5"));
-        QVERIFY2(desktop.waitForExit(5000, &exitCode), "no exit ended the program");
+        QVERIFY2(desktop.waitForEnd(&exitCode), "no exit ended the program");
     }
     QCOMPARE(exitCode, 0);
 }

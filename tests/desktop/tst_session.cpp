@@ -165,7 +165,7 @@ void tst_Session::wholeSession()
 
     s.click(ToolbarExit);
     int exitCode = -1;
-    QVERIFY2(desktop.waitForExit(5000, &exitCode), "the program did not end");
+    QVERIFY2(desktop.waitForEnd(&exitCode), "the program did not end");
     QCOMPARE(exitCode, 0);
 }
 

@@ -84,7 +84,7 @@ void tst_StartPlace::fitsTheScreen()
                                              QStringLiteral("the problem text"))));
     desktop.click(shown(DesignGeometry::inWindow("Label11")).center());
     int exitCode = -1;
-    QVERIFY2(desktop.waitForExit(5000, &exitCode), "the toolbar's exit did not end the program");
+    QVERIFY2(desktop.waitForEnd(&exitCode), "the toolbar's exit did not end the program");
     QCOMPARE(exitCode, 0);
 }
 

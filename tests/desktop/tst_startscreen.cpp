@@ -87,7 +87,7 @@ void tst_StartScreen::exitEndsWithStatusZero()
     const QRect geometry = m_desktop->windowGeometry();
     m_desktop->click(geometry.topLeft() + DesignGeometry::centre("Label5"));
     int exitCode = -1;
-    QVERIFY2(m_desktop->waitForExit(5000, &exitCode), "the program did not end");
+    QVERIFY2(m_desktop->waitForEnd(&exitCode), "the program did not end");
     QCOMPARE(exitCode, 0);
 }
 

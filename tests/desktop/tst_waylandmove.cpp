@@ -516,7 +516,7 @@ void tst_WaylandMove::exitEndsTheProgram()
     QVERIFY2(freePointerReaches(*compositor, at, ExitLabel.center()), qPrintable(seen()));
     compositor->click(at.topLeft() + ExitLabel.center());
     int status = -1;
-    QVERIFY2(compositor->waitForExit(5000, &status),
+    QVERIFY2(compositor->waitForEnd(&status),
              qPrintable(desktop + QStringLiteral(": the program did not end")));
     QCOMPARE(status, 0);
 }

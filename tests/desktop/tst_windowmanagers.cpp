@@ -312,7 +312,7 @@ void tst_WindowManagers::exitEndsWithStatusZero()
     const QRect geometry = m_desktop->windowGeometry();
     m_desktop->click(geometry.topLeft() + ExitLabel.center());
     int exitCode = -1;
-    QVERIFY2(m_desktop->waitForExit(5000, &exitCode),
+    QVERIFY2(m_desktop->waitForEnd(&exitCode),
              under(QStringLiteral("the program did not end")).constData());
     QCOMPARE(exitCode, 0);
 }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testprocesses.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -76,6 +78,11 @@ public:
     bool launch(const QStringList &extraEnvironment = {}, const QString &errorLog = {});
     QProcess *process() const { return m_app.get(); }
     bool waitForExit(int timeoutMs, int *exitCode = nullptr);
+    // Waits for the program, asked to end, to end (TestProcesses::waitForProgramEnd).
+    bool waitForEnd(int *exitCode = nullptr)
+    {
+        return TestProcesses::waitForProgramEnd(m_app.get(), exitCode);
+    }
 
     // Pointer input in global logical coordinates. Buttons: 1 left, 2 middle, 3 right.
     void moveTo(const QPoint &global);
