@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "exitguard.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -46,5 +47,9 @@ int main(int argc, char *argv[])
 
     Form1 form;
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The window and the toolkit are torn down after this, in at most a
+    // second or two even on a busy machine.
+    ExitGuard::arm(status, std::chrono::seconds(3));
+    return status;
 }
