@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 void ExitGuard::arm(int status, std::chrono::milliseconds grace)
 {
@@ -11,6 +12,8 @@ void ExitGuard::arm(int status, std::chrono::milliseconds grace)
     // ends the process.
     std::thread([status, grace] {
         std::this_thread::sleep_for(grace);
+        static constexpr char Said[] = "cifrelia: the teardown did not end in time; ending now\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, Said, sizeof Said - 1);
         std::_Exit(status);
     }).detach();
 }

@@ -9,6 +9,7 @@
 #include "waylanddesktop.h"
 #include "waylandlog.h"
 
+#include <QFile>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
@@ -519,6 +520,10 @@ void tst_WaylandMove::exitEndsTheProgram()
     QVERIFY2(compositor->waitForEnd(&status),
              qPrintable(desktop + QStringLiteral(": the program did not end")));
     QCOMPARE(status, 0);
+    QFile log(m_log);
+    if (log.open(QIODevice::ReadOnly) && log.readAll().contains("did not end in time"))
+        qInfo("%s: the toolkit's teardown hung, and the program's guard ended it",
+              qPrintable(desktop));
 }
 
 QTEST_GUILESS_MAIN(tst_WaylandMove)

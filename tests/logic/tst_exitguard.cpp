@@ -39,6 +39,9 @@ void tst_ExitGuard::endsWithTheProgramsStatus()
     QVERIFY2(process.waitForFinished(20000), "the process never ended");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
+    // And it says so when it has to end the process.
+    QCOMPARE(process.readAllStandardError().contains("did not end in time"),
+             teardown == QLatin1String("hang"));
 }
 
 QTEST_GUILESS_MAIN(tst_ExitGuard)
