@@ -793,7 +793,9 @@ bool DesktopFixture::caughtUp(int timeoutMs)
     // A window manager answers a request to configure a window it manages,
     // the desktop window here, with its ConfigureNotify, in turn with what
     // the program asked of it before; even where it grants nothing, as the
-    // ICCCM has it.
+    // ICCCM has it. What came before (a restack, say) is counted first.
+    sync();
+    readEvents();
     const int answers = m_managerAnswers;
     const std::uint32_t place[] = {0, 0, std::uint32_t(m_desktopSize.width()),
                                    std::uint32_t(m_desktopSize.height())};
@@ -809,7 +811,7 @@ bool DesktopFixture::caughtUp(int timeoutMs)
             },
             int(deadline.remainingTime())))
         return true;
-    qWarning("the window manager answered no question");
+    qWarning("the window manager answered no configure request");
     return false;
 }
 
