@@ -106,8 +106,8 @@ public:
     // window manager all that the program asked of it meanwhile (a move,
     // say): what a click that must change nothing needs before a look. The
     // program answers a ping from its event loop, in turn with its input;
-    // the window manager answers a request in turn with the program's. False if either stays silent
-    // until the time-out.
+    // the window manager answers a request in turn with the program's.
+    // False if either stays silent until the time-out.
     bool caughtUp(int timeoutMs = 5000);
     // Lets the program handle what was sent and repaint.
     void settle(int ms = 150) const;
