@@ -109,6 +109,7 @@ bool DesktopFixture::start(const Options &options)
 
     // -displayfd picks a free display number and writes it to standard output.
     m_xvfb = std::make_unique<QProcess>();
+    TestProcesses::endWithTest(*m_xvfb);
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb->start(QStringLiteral("Xvfb"),
                   QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
@@ -220,6 +221,7 @@ bool DesktopFixture::startSession(WindowManager windowManager)
                    .toUtf8());
     conf.close();
     m_sessionBus = std::make_unique<QProcess>();
+    TestProcesses::endWithTest(*m_sessionBus);
     // It complains that a container will not raise its file limit.
     m_sessionBus->setStandardOutputFile(QProcess::nullDevice());
     m_sessionBus->setStandardErrorFile(QProcess::nullDevice());
@@ -243,6 +245,7 @@ bool DesktopFixture::ownsSelection(const char *selection) const
 bool DesktopFixture::startWindowManager(WindowManager windowManager)
 {
     m_windowManager = std::make_unique<QProcess>();
+    TestProcesses::endWithTest(*m_windowManager);
     m_windowManager->setProcessEnvironment(environment());
     // Their chatter about the parts of a desktop that are missing here
     // (panels, settings daemons) would bury a test's own output.

@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include <cstdint>
-#include <unistd.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -99,13 +99,15 @@ bool LabwcDesktop::startCompositor(const Options &options, QString *error)
     const QString log = dir.filePath(QStringLiteral("labwc.log"));
     m_labwc = loggedProcess(env, log);
     m_labwc->setWorkingDirectory(dir.path());
-    // A process group of its own, so that stopping it stops swaybg too.
-    m_labwc->setChildProcessModifier([] { setsid(); });
+    // A process group of its own, so that stopping it stops swaybg too;
+    // setpriv asks again to end with the test, as its change of user undoes it.
+    TestProcesses::endWithTest(*m_labwc, true);
     m_labwc->start(
         QStringLiteral("setpriv"),
         {QStringLiteral("--reuid=%1").arg(LabwcUser), QStringLiteral("--regid=%1").arg(LabwcUser),
-         QStringLiteral("--clear-groups"), QStringLiteral("labwc"), QStringLiteral("--config-dir"),
-         configDir, QStringLiteral("--startup"),
+         QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig=TERM"),
+         QStringLiteral("labwc"), QStringLiteral("--config-dir"), configDir,
+         QStringLiteral("--startup"),
          // The output at the size asked for, then painted.
          QStringLiteral(
              "sh -c \"wlr-randr --output HEADLESS-1 --custom-mode %1x%2; swaybg -c '#%3'\"")

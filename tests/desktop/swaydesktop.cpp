@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <unistd.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -72,12 +72,14 @@ bool SwayDesktop::startCompositor(const Options &options, QString *error)
     const QString log = dir.filePath(QStringLiteral("sway.log"));
     m_sway = loggedProcess(env, log);
     m_sway->setWorkingDirectory(dir.path());
-    // A process group of its own, so that stopping it stops swaybg too.
-    m_sway->setChildProcessModifier([] { setsid(); });
+    // A process group of its own, so that stopping it stops swaybg too;
+    // setpriv asks again to end with the test, as its change of user undoes it.
+    TestProcesses::endWithTest(*m_sway, true);
     m_sway->start(QStringLiteral("setpriv"),
                   {QStringLiteral("--reuid=%1").arg(SwayUser),
                    QStringLiteral("--regid=%1").arg(SwayUser), QStringLiteral("--clear-groups"),
-                   QStringLiteral("sway"), QStringLiteral("--config"), configPath});
+                   QStringLiteral("--pdeathsig=TERM"), QStringLiteral("sway"),
+                   QStringLiteral("--config"), configPath});
     if (!m_sway->waitForStarted(5000)) {
         *error = QStringLiteral("did not start: ") + m_sway->errorString();
         return false;

@@ -8,7 +8,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 void TestProcesses::stopProcess(std::unique_ptr<QProcess> &process)
 {
@@ -35,6 +37,20 @@ void TestProcesses::stopProcessGroup(std::unique_ptr<QProcess> &process)
         ::kill(-group, SIGKILL);
     }
     stopProcess(process);
+}
+
+void TestProcesses::endWithTest(QProcess &process, bool ownSession)
+{
+    const pid_t test = getpid();
+    // Runs in the child, between fork and exec.
+    process.setChildProcessModifier([test, ownSession] {
+        if (ownSession)
+            setsid();
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The test may have ended before the line above: nobody to end with.
+        if (getppid() != test)
+            _exit(127);
+    });
 }
 
 bool TestProcesses::waitUntil(const std::function<bool()> &condition, int timeoutMs)
@@ -68,6 +84,7 @@ std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessE
             env.insert(entry.left(equals), entry.mid(equals + 1));
     }
     auto process = std::make_unique<QProcess>();
+    endWithTest(*process);
     process->setProcessEnvironment(env);
     if (errorLog.isEmpty()) {
         process->setProcessChannelMode(QProcess::ForwardedChannels);

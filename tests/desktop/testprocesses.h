@@ -21,6 +21,13 @@ public:
     // setsid), and whatever the group still holds once it is gone: helpers
     // such as swaybg that would outlive their compositor.
     static void stopProcessGroup(std::unique_ptr<QProcess> &process);
+    // Makes a process about to start end with the test: should the test end
+    // without stopping it (a crash, Qt Test's watchdog, a kill from outside),
+    // the process is sent SIGTERM then, rather than left running with no
+    // parent, holding a display or a socket. With ownSession, it also leads a
+    // session and a process group of its own. A process that changes its user
+    // (setpriv) loses this and must ask for it again after the change.
+    static void endWithTest(QProcess &process, bool ownSession = false);
 
     // Starts the program (CIFRELIA_BINARY when none is given) in the
     // environment, changed by entries of the form NAME=value (set) or NAME

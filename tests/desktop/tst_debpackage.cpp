@@ -4,6 +4,7 @@
 // starting the installed program on X11 and natively on Wayland, and
 // removing it again without a trace.
 #include "desktopfixture.h"
+#include "testprocesses.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -133,6 +134,7 @@ void runsUnderWayland(const QString &binary)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
 
     QProcess weston;
+    TestProcesses::endWithTest(weston);
     weston.setProcessEnvironment(env);
     weston.setStandardOutputFile(QProcess::nullDevice());
     weston.setStandardErrorFile(runtime.filePath(QStringLiteral("weston.log")));
@@ -159,6 +161,7 @@ void runsUnderWayland(const QString &binary)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     QProcess program;
+    TestProcesses::endWithTest(program);
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(binary, {});

@@ -4,6 +4,7 @@
 // of few colours, and no display at all.
 #include "designgeometry.h"
 #include "desktopfixture.h"
+#include "testprocesses.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +164,7 @@ void tst_Hostile::fewColours()
     options.serverArguments = serverArguments;
     QVERIFY2(desktop.start(options), qPrintable(desktop.errorString()));
     QProcess program;
+    TestProcesses::endWithTest(program);
     program.setProcessEnvironment(desktop.environment());
     program.start(qEnvironmentVariable("CIFRELIA_BINARY"), {});
     QVERIFY(program.waitForFinished(20000));
@@ -180,6 +182,7 @@ void tst_Hostile::withoutADisplay()
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess program;
+    TestProcesses::endWithTest(program);
     program.setProcessEnvironment(env);
     program.start(qEnvironmentVariable("CIFRELIA_BINARY"), {});
     QVERIFY(program.waitForFinished(10000));

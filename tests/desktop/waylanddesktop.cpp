@@ -180,6 +180,7 @@ std::unique_ptr<QProcess> WaylandDesktop::loggedProcess(const QProcessEnvironmen
                                                         const QString &log)
 {
     auto process = std::make_unique<QProcess>();
+    TestProcesses::endWithTest(*process);
     process->setProcessEnvironment(env);
     process->setStandardOutputFile(log);
     process->setStandardErrorFile(log, QIODevice::Append);
@@ -199,6 +200,7 @@ bool WaylandDesktop::startSessionBus(QString *error)
     const QString address =
         QStringLiteral("unix:path=") + m_runtimeDir->filePath(QStringLiteral("bus"));
     m_bus = std::make_unique<QProcess>();
+    TestProcesses::endWithTest(*m_bus);
     m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_bus->start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
@@ -226,6 +228,7 @@ bool WaylandDesktop::startBackdrop()
         return false;
     }
     m_backdrop = std::make_unique<QProcess>();
+    TestProcesses::endWithTest(*m_backdrop);
     m_backdrop->setProcessEnvironment(clientEnvironment());
     m_backdrop->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_backdrop->start(binary, {});
