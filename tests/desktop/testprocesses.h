@@ -22,7 +22,7 @@ public:
     // such as swaybg that would outlive their compositor.
     static void stopProcessGroup(std::unique_ptr<QProcess> &process);
     // Makes a process about to start end with the test: should the test end
-    // without stopping it (a crash, Qt Test's watchdog, a kill from outside),
+    // without stopping it (a crash, Qt Test's watchdog, a kill of the test),
     // the process is sent SIGTERM then, rather than left running with no
     // parent, holding a display or a socket. With ownSession, it also leads a
     // session and a process group of its own. A process that changes its user

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a desktop test starts ends with it, even when the test itself is
-// killed (by ctest's time-out, or Qt Test's watchdog) before it can stop its
-// processes: a server left behind holds a display, and its load skews the
-// tests that come after.
+// What a desktop test starts ends with it, even when the test itself ends
+// before it can stop its processes (Qt Test's watchdog aborts it, it
+// crashes, it alone is killed): a server left behind holds a display, and
+// its load skews the tests that come after.
 #include "testprocesses.h"
 
 #include <QCoreApplication>
