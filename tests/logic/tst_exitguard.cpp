@@ -33,10 +33,12 @@ void tst_ExitGuard::endsWithTheProgramsStatus()
     // Through the shell, not QProcess, which cannot start a process under
     // qemu-user (the arm64 build's tests). timeout bounds a failure only:
     // the hung helper has 200 ms of grace.
+    // The paths quoted, for a build tree whose path has a space in it.
+    const auto quoted = [](const QByteArray &path) { return '\'' + path + "' "; };
     const QByteArray emulator = CIFRELIA_EXITGUARD_EMULATOR;
-    const QByteArray command = "timeout 20 " + (emulator.isEmpty() ? "" : emulator + ' ') +
-                               CIFRELIA_EXITGUARD_HELPER + " 7 " + QByteArray::number(graceMs) +
-                               ' ' + teardown + " 2>&1";
+    const QByteArray command = "timeout 20 " + (emulator.isEmpty() ? "" : quoted(emulator)) +
+                               quoted(CIFRELIA_EXITGUARD_HELPER) + "7 " +
+                               QByteArray::number(graceMs) + ' ' + teardown + " 2>&1";
     FILE *helper = popen(command.constData(), "r");
     QVERIFY(helper);
     QByteArray said;
