@@ -7,3 +7,8 @@
 # lies inside the source tree; the compiler runs in the build tree, so "."
 # stands for both.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+
+# A Windows program's header holds the time it was linked unless told not to.
+if(WIN32)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exitguard.h"
 #include "form1.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -31,6 +32,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 int main(int argc, char *argv[])
 {
     defaultHandler = qInstallMessageHandler(messageHandler);
+    WindowSystem::prepareApplication();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cifrelia"));

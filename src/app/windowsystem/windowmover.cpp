@@ -18,6 +18,10 @@ void WindowMover::startMove()
 {
     if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
         return;
+    if (WindowSystem::moveNow(m_window, m_pressButton)) {
+        m_pressButton = Qt::NoButton;
+        return;
+    }
     if (WindowSystem::useSystemMove(m_pressButton)) {
         // The press's release may already be waiting behind it (a quick
         // click), and a window system asked to move for a button that is up

@@ -30,6 +30,15 @@ bool waylandMoveEndsOnRelease(Qt::MouseButton button)
 
 } // namespace
 
+void prepareApplication() {}
+
+bool moveNow(QWidget *, Qt::MouseButton)
+{
+    // Neither X11 nor Wayland can start a move inside the press's handler
+    // and have it over when the handler returns.
+    return false;
+}
+
 void setWindowRegion(QWidget *window, const QRegion &region)
 {
     // The surface's format is fixed when the native window is made, so the

@@ -8,9 +8,13 @@ class QRegion;
 class QWidget;
 
 // What the window needs of the window system beyond plain widgets: Qt's
-// portable calls, and on Wayland the compositor's own globals, to tell
-// whose move rules apply.
+// portable calls, on Wayland the compositor's own globals, to tell whose
+// move rules apply, and on Windows the window's own handle.
 namespace WindowSystem {
+
+// Settles what the toolkit must know before the application object is
+// made: on Windows, the font engine. Call it first thing in main().
+void prepareApplication();
 
 // Cuts the top-level window to the region, in the window's own pixels: the
 // desktop shows through, and presses land, outside it. A mask cuts both on
@@ -24,6 +28,14 @@ void setWindowRegion(QWidget *window, const QRegion &region);
 // that the question neither delays the first frame nor waits for the first
 // press. Nothing is asked once the context is gone.
 void prepareMoves(QObject *context);
+
+// Hands the press being handled to the window system's own interactive
+// move at once, from inside the press's handler, where the window system
+// takes moves that way for this button; returns whether it did. On Windows
+// a left-button press is given to the window as a press on a caption bar:
+// the move runs until that button is up, and when it returns the move is
+// over. Elsewhere it does nothing and returns false.
+bool moveNow(QWidget *window, Qt::MouseButton button);
 
 // Whether a move with the given button is left to the window system's own
 // interactive move: only where that move surely ends on this button's

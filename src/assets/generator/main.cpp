@@ -5,6 +5,7 @@
 // build machine.
 #include "boardpicture.h"
 #include "colours.h"
+#include "iconfile.h"
 #include "pixelmap.h"
 #include "pixelsource.h"
 #include "toolbarstrip.h"
@@ -14,6 +15,7 @@
 #include "icon.xpm"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -70,9 +72,18 @@ int main(int argc, char *argv[])
 
     const QImage icon = PixelMap::fromXpm(icon_xpm);
     store(icon, "Icon", QStringLiteral("icon.png"));
-    for (const int size : {64, 128, 256})
-        save(PixelMap::enlarged(icon, size / icon.width()),
-             QStringLiteral("icon-%1.png").arg(size));
+    // Windows' icon holds every size itself, the pixels kept whole.
+    IconFile windowsIcon;
+    windowsIcon.add(icon);
+    for (const int size : {64, 128, 256}) {
+        const QImage enlarged = PixelMap::enlarged(icon, size / icon.width());
+        save(enlarged, QStringLiteral("icon-%1.png").arg(size));
+        windowsIcon.add(enlarged);
+    }
+    const QString iconPath = outputDir + QStringLiteral("/icon.ico");
+    QFile iconFile(iconPath);
+    if (!iconFile.open(QIODevice::WriteOnly) || iconFile.write(windowsIcon.bytes()) < 0)
+        cannotWrite(iconPath);
 
     store(PixelMap::fromXpm(hand_xpm), "Hand", QStringLiteral("hand.png"));
     store(PixelMap::fromXpm(chalk_xpm), "Chalk", QStringLiteral("chalk.png"));
