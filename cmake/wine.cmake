@@ -2,7 +2,9 @@
 # A Windows build's tests run under Wine, through a wrapper that tells Wine
 # where Qt's and the compiler's libraries are (WINEPATH: Windows paths, the
 # root being Wine's Z: drive) and keeps Wine's own chatter out of the
-# tests' output. Each run uses the Wine prefix that WINEPREFIX names, or
+# tests' output. Wine keeps the toolkit's QT_ variables of the Linux side
+# from Windows programs; given as WINEQT_, they reach them as QT_. Each run
+# uses the Wine prefix that WINEPREFIX names, or
 # Wine's default.
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR))
     return()
@@ -19,6 +21,10 @@ file(CONFIGURE OUTPUT ${wine_run} CONTENT [[#!/bin/sh
 WINEPATH='@wine_path@'
 WINEDEBUG=${WINEDEBUG:--all}
 export WINEPATH WINEDEBUG
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "value=\${$name}"
+    export "WINE$name=$value"
+done
 exec '@CMAKE_CROSSCOMPILING_EMULATOR@' "$@"
 ]] @ONLY)
 file(CHMOD ${wine_run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
