@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comicfont.h"
 
+#include "form1.h"
+#include "textfit.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QObject>
@@ -13,6 +16,16 @@ QString chosenFamily;
 // Only with the embedded regular face in use does the bold one count.
 bool embedded = false;
 bool boldRegistered = false;
+
+QFont makeFont(const QString &family, qreal pointSize, bool bold = false, bool underline = false)
+{
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
 
 void registerBold()
 {
@@ -48,8 +61,7 @@ void ComicFont::choose()
     if (!chosenFamily.isEmpty())
         return;
     const QString comicSans = QStringLiteral("Comic Sans MS");
-    // families() lists installed fonts only, never a fontconfig substitute.
-    if (QFontDatabase::families().contains(comicSans)) {
+    if (takesSystemFace(comicSans)) {
         chosenFamily = comicSans;
         return;
     }
@@ -59,6 +71,15 @@ void ComicFont::choose()
     embedded = !families.isEmpty();
     // Without the embedded font (a broken build) the toolkit's default serves.
     chosenFamily = embedded ? families.first() : QFont().family();
+}
+
+bool ComicFont::takesSystemFace(const QString &family)
+{
+    // families() lists installed fonts only, never a fontconfig substitute.
+    if (!QFontDatabase::families().contains(family))
+        return false;
+    return TextFit::everyTextFits(makeFont(family, Form1::ProblemBox.pointSize),
+                                  makeFont(family, Form1::AnswerBox.pointSize));
 }
 
 void ComicFont::loadBoldWhenShown(QWidget *widget)
@@ -83,10 +104,5 @@ QString ComicFont::family()
 
 QFont ComicFont::font(qreal pointSize, bool bold, bool underline)
 {
-    QFont font(family());
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+    return makeFont(family(), pointSize, bold, underline);
 }

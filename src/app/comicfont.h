@@ -6,11 +6,12 @@
 
 class QWidget;
 
-// The typeface of every visible text: "Comic Sans MS" where it is installed,
-// otherwise Comic Neue, which the program carries in its resources so that
-// texts look and wrap the same on every machine. Of Comic Neue the regular
-// face is registered when the first font is asked for, the bold one only
-// when a text in it is about to show.
+// The typeface of every visible text: "Comic Sans MS" where it is installed
+// and every problem and answer fits its label in it (its lines are taller
+// and wider than Comic Neue's), otherwise Comic Neue, which the program
+// carries in its resources so that texts look and wrap the same on every
+// machine. Of Comic Neue the regular face is registered when the first font
+// is asked for, the bold one only when a text in it is about to show.
 class ComicFont
 {
 public:
@@ -24,6 +25,11 @@ public:
 
     // Whether the embedded bold face has been registered (for the tests).
     static bool boldLoaded();
+
+    // Whether the installed face of that family is taken rather than the
+    // embedded one: where every quiz text fits its label in it (TextFit).
+    // A family that is not installed costs nothing: nothing is measured.
+    static bool takesSystemFace(const QString &family);
 
 private:
     static void choose();

@@ -83,14 +83,24 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
 Form1::~Form1() = default;
 
+QRect Form1::toPixels(int left, int top, int width, int height, double twipsPerPixelX,
+                      double twipsPerPixelY)
+{
+    const int x = Twips::toPixels(left, twipsPerPixelX);
+    const int y = Twips::toPixels(top, twipsPerPixelY);
+    const int right = Twips::toPixels(left + width, twipsPerPixelX);
+    const int bottom = Twips::toPixels(top + height, twipsPerPixelY);
+    return QRect(x, y, right - x, bottom - y);
+}
+
 void Form1::placeTwips(QWidget *control, int left, int top, int width, int height) const
 {
-    // Round both edges rather than the size, so that neighbours meet exactly.
-    const int x = Twips::toPixels(left, m_twipsPerPixelX);
-    const int y = Twips::toPixels(top, m_twipsPerPixelY);
-    const int right = Twips::toPixels(left + width, m_twipsPerPixelX);
-    const int bottom = Twips::toPixels(top + height, m_twipsPerPixelY);
-    control->setGeometry(x, y, right - x, bottom - y);
+    control->setGeometry(toPixels(left, top, width, height, m_twipsPerPixelX, m_twipsPerPixelY));
+}
+
+void Form1::placeTwips(QWidget *control, const TextBox &box) const
+{
+    placeTwips(control, box.left, box.top, box.width, box.height);
 }
 
 void Form1::createControls()
@@ -108,8 +118,8 @@ void Form1::createControls()
 
     // Siblings created later lie above those created earlier, so each
     // container's controls are made bottom first.
-    Label6 = makeLabel(this, "Label6", QString(), ComicFont::font(14.25));
-    placeTwips(Label6, 720, 240, 9015, 1215);
+    Label6 = makeLabel(this, "Label6", QString(), ComicFont::font(ProblemBox.pointSize));
+    placeTwips(Label6, ProblemBox);
     Label6->hide();
 
     Label1 = makeLabel(this, "Label1", QStringLiteral(" Cifrelia "), ComicFont::font(26.25));
@@ -139,8 +149,8 @@ void Form1::createControls()
     Picture1->setTwipsPerPixel(m_twipsPerPixelX, m_twipsPerPixelY);
     Picture1->hide();
 
-    Label9 = makeLabel(Picture1, "Label9", QString(), ComicFont::font(18));
-    placeTwips(Label9, 120, 720, 9015, 1335);
+    Label9 = makeLabel(Picture1, "Label9", QString(), ComicFont::font(AnswerBox.pointSize));
+    placeTwips(Label9, AnswerBox);
     Label9->hide();
 
     Label12 = makeLabel(Picture1, "Label12", QStringLiteral("F I N"), ComicFont::font(24, true));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QRegion>
 #include <QRgb>
 #include <QWidget>
@@ -42,6 +43,27 @@ public:
     static constexpr QRgb ChalkColour = qRgb(255, 255, 255);
     static constexpr QRgb TextColour = qRgb(255, 255, 255);
 
+    // A label that shows the quiz's texts: its place in its container in
+    // twips, the size of its font, and the lines each of its texts is made
+    // to fit in.
+    struct TextBox
+    {
+        int left;
+        int top;
+        int width;
+        int height;
+        qreal pointSize;
+        int lines;
+    };
+    // Label6, the problem, and Label9, the answer inside the pad.
+    static constexpr TextBox ProblemBox{720, 240, 9015, 1215, 14.25, 3};
+    static constexpr TextBox AnswerBox{120, 720, 9015, 1335, 18, 2};
+
+    // A rectangle in twips as whole pixels. Both edges are rounded rather
+    // than the size, so that neighbours meet exactly.
+    static QRect toPixels(int left, int top, int width, int height, double twipsPerPixelX,
+                          double twipsPerPixelY);
+
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
@@ -56,6 +78,7 @@ protected:
 private:
     void createControls();
     void placeTwips(QWidget *control, int left, int top, int width, int height) const;
+    void placeTwips(QWidget *control, const TextBox &box) const;
     // The pictures, pointers and icon; the pictures again whenever the
     // window's device pixel ratio has changed.
     void applyArtwork();
