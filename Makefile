@@ -5,6 +5,8 @@
 # make package  builds the Debian package, $(BUILD)/cifrelia_1.0.0_<arch>.deb
 # make package-arm64  cross-builds the arm64 package in a Debian 12 chroot, tests it
 #               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
+# make package-windows  cross-builds the Windows program, tests it under Wine and
+#               makes its installer: $(WINDOWS_BUILD)/cifrelia-1.0.0-setup.exe
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
 # make stress-desktop N=20  runs the desktop tests N times with every core busy
 #               and prints each test's pass count (TESTS=<regex> for some of
@@ -30,9 +32,10 @@ ARM64_BUILD ?= build-arm64
 TRIXIE_BUILD ?= build-trixie
 FRESH_BUILD ?= build-fresh
 ARM64_TRIXIE_BUILD ?= build-arm64-trixie
+WINDOWS_BUILD ?= build-windows
 
 .PHONY: all deps deps-run configure build run test stress-desktop screenshots package package-arm64 sanitize bench \
-	debian-check clean test-trixie debian-check-trixie package-arm64-trixie fresh-tests
+	debian-check clean test-trixie package-windows debian-check-trixie package-arm64-trixie fresh-tests
 
 all: build
 
@@ -79,6 +82,12 @@ package: build
 package-arm64:
 	@scripts/install-deps --arm64
 	JOBS=$(JOBS) scripts/package-arm64 $(ARM64_BUILD)
+
+# Qt for Windows is made once from Debian's source and kept in
+# $(WINDOWS_BUILD)/qt (see scripts/build-qt-windows); fetching the source needs root.
+package-windows:
+	@scripts/install-deps --windows
+	JOBS=$(JOBS) scripts/package-windows $(WINDOWS_BUILD)
 
 # The logic and widget tiers, and on real X servers and a Wayland
 # compositor the desktop tier's session, storm and hostile tests under

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowsystem.h"
 
+#include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 
@@ -32,7 +33,9 @@ bool moveNow(QWidget *window, Qt::MouseButton button)
 {
     // The caption bar's move follows the left button only. Other buttons
     // are followed by hand, which ends on their own release.
-    if (button != Qt::LeftButton)
+    // Only a window of Windows' own platform has a native handle: on another
+    // platform of the toolkit (offscreen, say) the id is the toolkit's own.
+    if (button != Qt::LeftButton || QGuiApplication::platformName() != QLatin1String("windows"))
         return false;
     const auto handle = reinterpret_cast<HWND>(window->winId());
     // Sent, not posted: the window's default handling of the press runs the
