@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pointers and the icon: sizes, masks and palettes, their drawings, and
-// the icon theme's sizes as block enlargements.
+// the icon theme's sizes as block enlargements, and Windows' icon file.
 #include "artwork.h"
 #include "artworkcheck.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QSet>
 #include <QTest>
 
@@ -24,6 +25,7 @@ private slots:
     void chalkTip();
     void iconThemeSizesAreBlockEnlargements_data();
     void iconThemeSizesAreBlockEnlargements();
+    void windowsIconHoldsEverySize();
 };
 
 void tst_PointerPictures::sizes_data()
@@ -182,6 +184,27 @@ void tst_PointerPictures::iconThemeSizesAreBlockEnlargements()
         for (int x = 0; x < size; ++x)
             if (large.pixel(x, y) != icon.pixel(x / factor, y / factor))
                 QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+}
+
+// Read as Windows reads it, by Qt's own reader of icon files: each size the
+// icon theme has, pixel for pixel, the drawn size first.
+void tst_PointerPictures::windowsIconHoldsEverySize()
+{
+    const QDir artwork(QStringLiteral(CIFRELIA_ARTWORK_DIR));
+    QImageReader reader(artwork.filePath(QStringLiteral("icon.ico")), "ico");
+    QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
+    const QImage icon = plain(Artwork::iconImage());
+    QStringList files = {QStringLiteral("icon.png")};
+    for (const int size : {64, 128, 256})
+        files.append(QStringLiteral("icon-%1.png").arg(size));
+    QCOMPARE(reader.imageCount(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = i == 0 ? icon : load(artwork.filePath(files.at(i)));
+        QCOMPARE(read.size(), drawn.size());
+        QVERIFY2(read == drawn, qPrintable(files.at(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PointerPictures)

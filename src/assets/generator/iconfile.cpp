@@ -31,8 +31,8 @@ QByteArray IconFile::bytes() const
     for (qsizetype i = 0; i < m_images.size(); ++i) {
         const QImage &image = m_images.at(i);
         // A side of 256 is written as 0; no palette; one plane of 32 bits.
-        out << quint8(image.width() % 256) << quint8(image.height() % 256) << quint8(0)
-            << quint8(0) << quint16(1) << quint16(32) << quint32(pngs.at(i).size()) << offset;
+        out << quint8(image.width() % 256) << quint8(image.height() % 256) << quint8(0) << quint8(0)
+            << quint16(1) << quint16(32) << quint32(pngs.at(i).size()) << offset;
         offset += quint32(pngs.at(i).size());
     }
     for (const QByteArray &png : pngs)
