@@ -7,6 +7,8 @@
 #               under emulation: $(ARM64_BUILD)/cifrelia_1.0.0_arm64.deb
 # make package-windows  cross-builds the Windows program, tests it under Wine and
 #               makes its installer: $(WINDOWS_BUILD)/cifrelia-1.0.0-setup.exe
+# make bench-windows  times the Windows program's start-up under Wine against
+#               the bench's floors, after make package-windows
 # make bench    builds in release mode in $(BENCH_BUILD) and prints the benchmarks' figures
 # make stress-desktop N=20  runs the desktop tests N times with every core busy
 #               and prints each test's pass count (TESTS=<regex> for some of
@@ -35,7 +37,7 @@ ARM64_TRIXIE_BUILD ?= build-arm64-trixie
 WINDOWS_BUILD ?= build-windows
 
 .PHONY: all deps deps-run configure build run test stress-desktop screenshots package package-arm64 sanitize bench \
-	debian-check clean test-trixie package-windows debian-check-trixie package-arm64-trixie fresh-tests
+	debian-check clean test-trixie package-windows bench-windows debian-check-trixie package-arm64-trixie fresh-tests
 
 all: build
 
@@ -88,6 +90,13 @@ package-arm64:
 package-windows:
 	@scripts/install-deps --windows
 	JOBS=$(JOBS) scripts/package-windows $(WINDOWS_BUILD)
+
+# The Windows program's start-up under Wine against the bench's floors built
+# for Windows; after package-windows, whose build and installed folder it uses.
+bench-windows:
+	cmake -S . -B $(WINDOWS_BUILD)/program -DCIFRELIA_BENCH=ON
+	cmake --build $(WINDOWS_BUILD)/program -j $(JOBS) --target cifrelia-barewindow cifrelia-textwindow
+	bench/windows/wine-startup $(WINDOWS_BUILD)/Cifrelia $(WINDOWS_BUILD)/program/bench/windows $(BENCH_ROUNDS)
 
 # The logic and widget tiers, and on real X servers and a Wayland
 # compositor the desktop tier's session, storm and hostile tests under
