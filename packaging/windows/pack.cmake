@@ -40,13 +40,17 @@ if(NOT files MATCHES "(^|;)cifrelia\\.exe(;|$)")
 endif()
 
 # Permissions and dates of the sources, whoever builds and whenever.
+set(folder_paths ${folder})
 foreach(name IN LISTS folders)
-    file(CHMOD ${folder}/${name} DIRECTORY_PERMISSIONS
-        OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    list(APPEND folder_paths ${folder}/${name})
 endforeach()
+set(file_paths "")
 foreach(name IN LISTS files)
-    file(CHMOD ${folder}/${name} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    list(APPEND file_paths ${folder}/${name})
 endforeach()
+file(CHMOD ${folder_paths} DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD ${file_paths} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 execute_process(COMMAND find ${folder} -exec touch -h -d @${date} {} +
     COMMAND_ERROR_IS_FATAL ANY)
 
