@@ -453,8 +453,19 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
 bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program)
 {
     m_app = startProgram(program, environment(), extraEnvironment, &m_error);
-    if (!m_app)
-        return false;
+    return m_app && waitForWindow();
+}
+
+bool DesktopFixture::launch(const QStringList &extraEnvironment, const QString &program,
+                            const QStringList &arguments, const QString &outputLog)
+{
+    m_app = TestProcesses::startProgram(program, arguments, environment(), extraEnvironment,
+                                        outputLog, &m_error);
+    return m_app && waitForWindow();
+}
+
+bool DesktopFixture::waitForWindow()
+{
     const qint64 pid = m_app->processId();
     if (!waitUntil(
             [&] {

@@ -66,6 +66,11 @@ public:
     // Starts the program (CIFRELIA_BINARY unless another is given) and waits
     // until its window is mapped and painted.
     bool launch(const QStringList &extraEnvironment = {}, const QString &program = {});
+    // The same for a program that shows the board through another, such as
+    // Wine's loader given the Windows program: its arguments, and where all
+    // its output goes. The window is found by the process's id and its title.
+    bool launch(const QStringList &extraEnvironment, const QString &program,
+                const QStringList &arguments, const QString &outputLog);
     QProcess *process() const { return m_app.get(); }
     bool waitForExit(int timeoutMs, int *exitCode = nullptr);
     // Waits for the program, asked to end, to end (TestProcesses::waitForProgramEnd).
@@ -172,6 +177,8 @@ private:
     bool ownsSelection(const char *selection) const;
     bool createDesktop(const QSize &size);
     std::uint32_t findWindow(qint64 pid) const;
+    // Waits for the started program's window to show and be painted.
+    bool waitForWindow();
     std::uint32_t atom(const char *name) const;
     QString windowName(std::uint32_t window) const;
     qint64 windowPid(std::uint32_t window) const;

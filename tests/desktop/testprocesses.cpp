@@ -66,6 +66,30 @@ bool TestProcesses::waitUntil(const std::function<bool()> &condition, int timeou
     }
 }
 
+namespace {
+
+void changeEnvironment(QProcessEnvironment &env, const QStringList &extraEnvironment)
+{
+    for (const QString &entry : extraEnvironment) {
+        const auto equals = entry.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+}
+
+bool started(QProcess &process, const QString &program, QString *error)
+{
+    if (process.waitForStarted(5000))
+        return true;
+    *error =
+        QStringLiteral("cannot start ") + program + QStringLiteral(": ") + process.errorString();
+    return false;
+}
+
+} // namespace
+
 std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessEnvironment env,
                                                       const QStringList &extraEnvironment,
                                                       QString *error, const QString &errorLog)
@@ -76,13 +100,7 @@ std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessE
         *error = QStringLiteral("CIFRELIA_BINARY is not set");
         return nullptr;
     }
-    for (const QString &entry : extraEnvironment) {
-        const auto equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            env.remove(entry);
-        else
-            env.insert(entry.left(equals), entry.mid(equals + 1));
-    }
+    changeEnvironment(env, extraEnvironment);
     auto process = std::make_unique<QProcess>();
     endWithTest(*process);
     process->setProcessEnvironment(env);
@@ -93,11 +111,26 @@ std::unique_ptr<QProcess> TestProcesses::startProgram(QString program, QProcessE
         process->setStandardErrorFile(errorLog);
     }
     process->start(program, {});
-    if (!process->waitForStarted(5000)) {
-        *error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
-                 process->errorString();
+    if (!started(*process, program, error))
         return nullptr;
-    }
+    return process;
+}
+
+std::unique_ptr<QProcess> TestProcesses::startProgram(const QString &program,
+                                                      const QStringList &arguments,
+                                                      QProcessEnvironment env,
+                                                      const QStringList &extraEnvironment,
+                                                      const QString &outputLog, QString *error)
+{
+    changeEnvironment(env, extraEnvironment);
+    auto process = std::make_unique<QProcess>();
+    endWithTest(*process);
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(outputLog, QIODevice::Append);
+    process->start(program, arguments);
+    if (!started(*process, program, error))
+        return nullptr;
     return process;
 }
 

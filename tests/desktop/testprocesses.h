@@ -36,6 +36,12 @@ public:
     static std::unique_ptr<QProcess> startProgram(QString program, QProcessEnvironment env,
                                                   const QStringList &extraEnvironment,
                                                   QString *error, const QString &errorLog = {});
+    // The same for a program given with its arguments, all of whose output
+    // (and that of whatever it starts and leaves running, such as Wine's
+    // services) goes to outputLog rather than the test's own.
+    static std::unique_ptr<QProcess>
+    startProgram(const QString &program, const QStringList &arguments, QProcessEnvironment env,
+                 const QStringList &extraEnvironment, const QString &outputLog, QString *error);
     // Waits for the process to end; its exit code, or -1 if it crashed.
     static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
     // Waits for the program, asked to end, to end. It should within 5 s;

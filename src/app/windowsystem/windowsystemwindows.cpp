@@ -37,10 +37,20 @@ bool moveNow(QWidget *window, Qt::MouseButton button)
     // platform of the toolkit (offscreen, say) the id is the toolkit's own.
     if (button != Qt::LeftButton || QGuiApplication::platformName() != QLatin1String("windows"))
         return false;
+    // The toolkit reads the window's messages ahead of handing them on: by
+    // the time it hands on the press of a quick click, it may have taken the
+    // release from the queue already. The move's loop would then wait for a
+    // release that never comes, carrying the window with the free pointer
+    // until the next click, which it takes for itself. The thread's own key
+    // state says whether the release has been read: if so, the click is
+    // over and there is nothing to move. If not, it is still to come, and
+    // the loop reads it from the queue.
+    if (!(GetKeyState(VK_LBUTTON) & 0x8000))
+        return true;
     const auto handle = reinterpret_cast<HWND>(window->winId());
     // Sent, not posted: the window's default handling of the press runs the
-    // move's loop now, while the release of a quick click is still waiting
-    // to be read, so the loop sees it and ends. A request posted to run
+    // move's loop now, while the release of a quick click not read yet is
+    // still waiting in the queue, so the loop sees it and ends. A request posted to run
     // after this handler could find the button up already, and the window
     // would then follow a free pointer. The press the toolkit captured the
     // pointer for is given up first, for the move to track it. The loop
