@@ -22,6 +22,12 @@
 #               $(ARM64_TRIXIE_BUILD)/cifrelia_1.0.0_arm64.deb
 # make fresh-tests [N=5]  the README's make test N times in a row, each on a new
 #               Debian 12 chroot, with every core busy: $(FRESH_BUILD)/run<i>.log
+# make chroots  makes ready the chroots of package-arm64, test-trixie and
+#               package-arm64-trixie, without running anything in them (make
+#               chroot-arm64, chroot-trixie, chroot-arm64-trixie: one of them)
+#
+# Every chroot, and piuparts' base system, starts from its release's base
+# system, made once with debootstrap in $(DEBOOTSTRAP_BUILD) (scripts/debootstrap-base).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -35,9 +41,12 @@ TRIXIE_BUILD ?= build-trixie
 FRESH_BUILD ?= build-fresh
 ARM64_TRIXIE_BUILD ?= build-arm64-trixie
 WINDOWS_BUILD ?= build-windows
+DEBOOTSTRAP_BUILD ?= build-debootstrap
+export DEBOOTSTRAP_BUILD := $(abspath $(DEBOOTSTRAP_BUILD))
 
 .PHONY: all deps deps-run configure build run test stress-desktop screenshots package package-arm64 sanitize bench \
-	debian-check clean test-trixie package-windows bench-windows debian-check-trixie package-arm64-trixie fresh-tests
+	debian-check clean test-trixie debian-check-trixie package-arm64-trixie fresh-tests \
+	chroots chroot-arm64 chroot-trixie chroot-arm64-trixie package-windows bench-windows
 
 all: build
 
@@ -98,6 +107,18 @@ bench-windows:
 	cmake --build $(WINDOWS_BUILD)/program -j $(JOBS) --target cifrelia-barewindow cifrelia-textwindow
 	bench/windows/wine-startup $(WINDOWS_BUILD)/Cifrelia $(WINDOWS_BUILD)/program/bench/windows $(BENCH_ROUNDS)
 
+# Made ready one after the other (CI makes them while the suite runs).
+chroots: chroot-arm64 chroot-trixie chroot-arm64-trixie
+chroot-arm64:
+	@scripts/install-deps --arm64
+	JOBS=$(JOBS) scripts/package-arm64 --prepare $(ARM64_BUILD)
+chroot-trixie:
+	@scripts/install-deps --trixie
+	JOBS=$(JOBS) scripts/in-debian --work $(TRIXIE_BUILD) --prepare
+chroot-arm64-trixie:
+	@scripts/install-deps --arm64
+	JOBS=$(JOBS) scripts/package-arm64 --suite trixie --prepare $(ARM64_TRIXIE_BUILD)
+
 # The logic and widget tiers, and on real X servers and a Wayland
 # compositor the desktop tier's session, storm and hostile tests under
 # openbox and the move test under kwin_wayland, with the program and the
@@ -139,7 +160,7 @@ bench:
 
 # Needs root: autopkgtest installs the package on this machine and removes
 # it again, piuparts works in a chroot. The Debian 12 system piuparts starts
-# from is made once and kept in $(DEBIAN_BUILD)/piuparts.
+# from is made once and kept in $(DEBOOTSTRAP_BUILD).
 debian-check:
 	@scripts/install-deps --debian
 	JOBS=$(JOBS) scripts/debian-check $(DEBIAN_BUILD)
