@@ -98,7 +98,7 @@ package-arm64:
 # $(WINDOWS_BUILD)/qt (see scripts/build-qt-windows); fetching the source needs root.
 package-windows:
 	@scripts/install-deps --windows
-	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) scripts/package-windows $(WINDOWS_BUILD)
+	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/package-windows $(WINDOWS_BUILD)
 
 # The Windows program's start-up under Wine against the bench's floors built
 # for Windows; after package-windows, whose build and installed folder it uses.
