@@ -4,13 +4,16 @@
 #include "accessiblecontrol.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 Label::Label(QWidget *parent) : QLabel(parent)
 {
@@ -95,8 +98,16 @@ bool Label::pastGlyphCache(const QFont &font, qreal dotsPerInch, qreal ratio)
 
 Label::TextImageKey Label::textImageKey(qreal ratio) const
 {
-    return {text(),      font(),      size(),    ratio, palette().color(foregroundRole()).rgba(),
+    return {text(),      font(),      size(),    ratio, textBrush().color().rgba(),
             isEnabled(), alignment(), wordWrap()};
+}
+
+QBrush Label::textBrush() const
+{
+    // As the style takes it: the palette's, in the label's state.
+    QStyleOption option;
+    option.initFrom(this);
+    return option.palette.brush(foregroundRole());
 }
 
 void Label::drawText(QPainter *painter) const
@@ -115,6 +126,113 @@ void Label::drawText(QPainter *painter) const
                           isEnabled(), text(), foregroundRole());
 }
 
+bool Label::drawGlyphGroups(QPainter *painter) const
+{
+    // The raster engine fills each line of glyphs past its cache as one
+    // outline, in bands of a few rows, and goes over the whole outline again
+    // for each band: a line costs its height times its length. Filled a
+    // group of glyphs at a time, each band holds only that group's outlines.
+    // A group is the glyphs whose pixels meet; no two groups share a pixel,
+    // so every pixel is covered as in the line's one fill. The lines are
+    // laid out as QPainter::drawText lays them out for a label (qpainter.cpp,
+    // qt_format_text), and each glyph is placed where QTextLine::draw would
+    // place it; text that takes a way not followed here (decorations, tabs,
+    // right-to-left, right or justified alignment, more than one length
+    // variant) is left to QPainter.
+    const QString shown = text();
+    const QFont font = painter->font();
+    const Qt::Alignment align = alignment();
+    if (font.underline() || font.overline() || font.strikeOut() || shown.isRightToLeft() ||
+        (align & (Qt::AlignRight | Qt::AlignJustify)))
+        return false;
+    for (const QChar c : shown)
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c))
+            return false;
+
+    const int m = margin();
+    const QRectF area = contentsRect().adjusted(m, m, -m, -m);
+    QTextLayout layout(shown, font, painter->device());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal lineWidth = wordWrap() ? std::max<qreal>(0, area.width()) : 0x01000000;
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= area.height())
+            break;
+    }
+    layout.endLayout();
+
+    qreal top = area.top();
+    if (align & Qt::AlignBottom)
+        top += area.height() - height;
+    else if (align & Qt::AlignVCenter)
+        top += (area.height() - height) / 2;
+    const qreal left =
+        align & Qt::AlignHCenter ? area.left() + (area.width() - width) / 2 : area.left();
+    painter->save();
+    if (!area.contains(QRectF(left, top, width, height)))
+        painter->setClipRect(area, Qt::IntersectClip);
+    struct Group
+    {
+        QRectF box;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal x = align & Qt::AlignHCenter
+                            ? area.left() + (area.width() - line.horizontalAdvance()) / 2
+                            : area.left();
+        const QPointF origin(x, top);
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont rawFont = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            std::vector<Group> groups;
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                // A pixel's margin round the glyph's box, at any density.
+                const QRectF box = rawFont.boundingRect(glyphs[g])
+                                       .translated(origin + positions[g])
+                                       .adjusted(-1, -1, 1, 1);
+                Group joined{box, {glyphs[g]}, {positions[g]}};
+                for (auto it = groups.begin(); it != groups.end();) {
+                    if (it->box.intersects(joined.box)) {
+                        joined.box |= it->box;
+                        joined.glyphs += it->glyphs;
+                        joined.positions += it->positions;
+                        it = groups.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                groups.push_back(std::move(joined));
+            }
+            for (const Group &group : groups) {
+                QGlyphRun part(run);
+                part.setGlyphIndexes(group.glyphs);
+                part.setPositions(group.positions);
+                painter->drawGlyphRun(origin, part);
+            }
+        }
+    }
+    painter->restore();
+    return true;
+}
+
 void Label::makeTextImage(const TextImageKey &key)
 {
     const qreal ratio = key.ratio;
@@ -128,37 +246,10 @@ void Label::makeTextImage(const TextImageKey &key)
     {
         QPainter painter(&m_textImage);
         painter.setFont(font());
-        painter.setPen(palette().color(foregroundRole()));
+        painter.setPen(QPen(textBrush(), 0));
         painter.setLayoutDirection(layoutDirection());
-        // The raster engine fills a line of large glyphs as one outline, in
-        // bands of rows, going over every glyph's outline again for each
-        // band: the cost grows with the square of the line's length. Drawn
-        // in strips a few glyphs wide, each strip's outline holds only the
-        // glyphs that reach into it (the engine leaves out those whose
-        // boxes lie wholly outside the clip), and every pixel is still
-        // covered by all the glyphs that touch it, exactly as in one fill.
-        const QRectF textBox =
-            QFontMetricsF(font(), &m_textImage)
-                .boundingRect(rect(), int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0),
-                              text());
-        // Strips about one and a half glyphs wide over the text, the first
-        // and the last reaching to the image's edges.
-        const qreal em = QFontInfo(font()).pixelSize() * ratio;
-        const int step = std::max(16, int(std::ceil(em * 1.5)));
-        const int width = m_textImage.width();
-        const int from = std::clamp(int(textBox.left() * ratio - em), 0, width);
-        const int to = std::clamp(int(std::ceil(textBox.right() * ratio + em)), from, width);
-        const QTransform pixels = QTransform::fromScale(1 / ratio, 1 / ratio);
-        for (int left = 0, right = from + step;; left = right, right += step) {
-            if (right >= to)
-                right = width;
-            painter.setWorldTransform(pixels);
-            painter.setClipRect(QRect(left, 0, right - left, m_textImage.height()));
-            painter.resetTransform();
+        if (!drawGlyphGroups(&painter))
             drawText(&painter);
-            if (right == width)
-                break;
-        }
     }
     m_textImage.setDevicePixelRatio(1.0);
 }

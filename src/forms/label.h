@@ -69,6 +69,10 @@ private:
     // The text as QLabel paints it: its rectangle, alignment and wrapping,
     // the style's text in the palette's fore colour.
     void drawText(QPainter *painter) const;
+    QBrush textBrush() const;
+    // The same pixels, drawn a group of glyphs at a time; false, with
+    // nothing drawn, where the text is not laid out the simple way.
+    bool drawGlyphGroups(QPainter *painter) const;
 
     bool m_leftDown = false;
     QImage m_textImage;
