@@ -180,22 +180,11 @@ QImage Artwork::enlarged(const QImage &image, int blockX, int blockY)
         case 1:
             copyRow(reinterpret_cast<uchar *>(to), reinterpret_cast<const uchar *>(from), rowBytes);
             break;
-        case 2: {
-            int x = 0;
-#if defined(__SSE2__)
-            // Four pixels at a time, each written twice side by side.
-            for (; x + 4 <= width; x += 4) {
-                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 2 * x),
-                                 _mm_unpacklo_epi32(four, four));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 2 * x + 4),
-                                 _mm_unpackhi_epi32(four, four));
-            }
-#endif
-            for (; x < width; ++x)
+        case 2:
+            // Fewer instructions as it stands than four pixels at a time.
+            for (int x = 0; x < width; ++x)
                 to[2 * x] = to[2 * x + 1] = from[x];
             break;
-        }
         case 3: {
             int x = 0;
 #if defined(__SSE2__)
