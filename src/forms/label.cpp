@@ -76,6 +76,8 @@ void Label::showEvent(QShowEvent *event)
 void Label::hideEvent(QHideEvent *event)
 {
     m_leftDown = false;
+    // Drawn again should the label show again.
+    m_textImage = QImage();
     QLabel::hideEvent(event);
     AccessibleControl::notifyVisible(this, false);
 }
