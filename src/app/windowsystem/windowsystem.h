@@ -31,10 +31,12 @@ void prepareMoves(QObject *context);
 
 // Hands the press being handled to the window system's own interactive
 // move at once, from inside the press's handler, where the window system
-// takes moves that way for this button; returns whether it did. On Windows
-// a left-button press is given to the window as a press on a caption bar:
-// the move runs until that button is up, and when it returns the move is
-// over. Elsewhere it does nothing and returns false.
+// takes moves that way for this button; returns whether the press is dealt
+// with, so that nothing else is to be done for it. On Windows a left-button
+// press is given to the window as a press on a caption bar: the move runs
+// until that button is up, and when it returns the move is over; a press
+// whose release has already been read is a click, over too, and moves
+// nothing. Elsewhere it does nothing and returns false.
 bool moveNow(QWidget *window, Qt::MouseButton button);
 
 // Whether a move with the given button is left to the window system's own

@@ -32,9 +32,9 @@ void setWindowRegion(QWidget *window, const QRegion &region)
 bool moveNow(QWidget *window, Qt::MouseButton button)
 {
     // The caption bar's move follows the left button only. Other buttons
-    // are followed by hand, which ends on their own release.
-    // Only a window of Windows' own platform has a native handle: on another
-    // platform of the toolkit (offscreen, say) the id is the toolkit's own.
+    // are followed by hand, which ends on their own release. Only a window
+    // of Windows' own platform has a native handle: on another platform of
+    // the toolkit (offscreen, say) the id is the toolkit's own.
     if (button != Qt::LeftButton || QGuiApplication::platformName() != QLatin1String("windows"))
         return false;
     // The toolkit reads the window's messages ahead of handing them on: by
@@ -50,13 +50,13 @@ bool moveNow(QWidget *window, Qt::MouseButton button)
     const auto handle = reinterpret_cast<HWND>(window->winId());
     // Sent, not posted: the window's default handling of the press runs the
     // move's loop now, while the release of a quick click not read yet is
-    // still waiting in the queue, so the loop sees it and ends. A request posted to run
-    // after this handler could find the button up already, and the window
-    // would then follow a free pointer. The press the toolkit captured the
-    // pointer for is given up first, for the move to track it. The loop
-    // ends before this returns; the toolkit then learns of the release from
-    // the end of the move (WM_EXITSIZEMOVE).
-    // The message carries the pointer's place on the screen, where the move
+    // still waiting in the queue, so the loop sees it and ends. A request
+    // posted to run after this handler could find the button up already,
+    // and the window would then follow a free pointer. The press the
+    // toolkit captured the pointer for is given up first, for the move to
+    // track it. The loop ends before this returns; the toolkit then learns
+    // of the release from the end of the move (WM_EXITSIZEMOVE). The
+    // message carries the pointer's place on the screen, where the move
     // starts from.
     POINT pointer{};
     GetCursorPos(&pointer);
