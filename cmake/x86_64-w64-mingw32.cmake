@@ -22,14 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 # moc, rcc and the CMake files that describe them come from the build
-# machine's Qt, which Debian keeps in its own multiarch directory.
-set(QT_HOST_PATH /usr)
-execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH
-    OUTPUT_VARIABLE build_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT build_multiarch)
-    set(build_multiarch ${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu)
-endif()
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${build_multiarch}/cmake)
+# machine's Qt.
+include(${CMAKE_CURRENT_LIST_DIR}/qthosttools.cmake)
 
 find_program(CIFRELIA_WINE wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(CIFRELIA_WINE)
