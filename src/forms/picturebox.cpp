@@ -133,12 +133,29 @@ void PictureBox::prepareImage()
     m_imageSize = size();
 }
 
+qreal PictureBox::penCentreOffset(int penWidth, qreal ratio)
+{
+    const qreal pixelCentre = ratio / 2;
+    const qreal deviceWidth = penWidth * ratio;
+    // A pen of a fractional number of device pixels has no crisp place.
+    if (deviceWidth != std::round(deviceWidth))
+        return 0.5;
+    // The offsets, in device pixels, whose fractional part puts the edges on
+    // whole pixels; of those the nearest to the named pixel's centre, the
+    // smaller of two as near.
+    const qreal fraction = std::lround(deviceWidth) % 2 ? 0.5 : 0.0;
+    const qreal device = fraction + std::ceil(pixelCentre - fraction - 0.5);
+    return device / ratio;
+}
+
 void PictureBox::drawLine(float x1, float y1, float x2, float y2)
 {
-    // A whole-pixel position names a pixel, and the pen runs through that
-    // pixel's centre: level strokes then cover whole rows, crisp and exactly
-    // the pen's width, instead of two rows and two half-lit ones.
-    const QPointF centre(0.5, 0.5);
+    // A whole-pixel position names a pixel, and the pen runs as near its
+    // centre as keeps level strokes crisp: whole rows exactly the pen's
+    // width, instead of two rows and two half-lit ones.
+    // The image is made at the box's ratio (prepareImage).
+    const qreal offset = penCentreOffset(m_drawWidth, devicePixelRatioF());
+    const QPointF centre(offset, offset);
     const QPointF from = QPointF(x1 / m_twipsPerPixelX, y1 / m_twipsPerPixelY) + centre;
     const QPointF to = QPointF(x2 / m_twipsPerPixelX, y2 / m_twipsPerPixelY) + centre;
     if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) ||

@@ -37,6 +37,15 @@ public:
     // What the box shows beneath its child controls, at its device pixel ratio.
     QImage image() const;
 
+    // Where a pen of this width, in pixels, runs for a whole-pixel position,
+    // on a screen of this many device pixels to a pixel: the offset from the
+    // position, in pixels, to the pen's centre line. A stroke's edges then
+    // lie on device pixels' edges wherever that can be (the pen an odd
+    // number of device pixels wide runs through their centres, an even one
+    // between them), as near the named pixel's centre as that allows, so
+    // that a level stroke covers whole rows exactly the pen's width.
+    static qreal penCentreOffset(int penWidth, qreal ratio);
+
 signals:
     void mouseDown(const MouseArgs &args);
     void mouseMove(const MouseArgs &args);

@@ -3,14 +3,17 @@
 
 #include "designlook.h"
 #include "form1.h"
+#include "picturebox.h"
 #include "pixelcolours.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QMetaType>
 #include <QPointF>
 #include <QRectF>
+#include <QScreen>
 #include <QString>
 #include <QTest>
 
@@ -58,12 +61,15 @@ inline Steps stroke(const QList<QPointF> &path)
     return steps;
 }
 
-// The segments a path should leave, from pixel centre to pixel centre.
+// The segments a path should leave, from pixel centre to pixel centre, as
+// near as the pen's width lets them be at the screen's density.
 inline QList<QLineF> segmentsOf(const QList<QPointF> &path)
 {
+    const qreal centre = PictureBox::penCentreOffset(
+        Form1::PenWidth, QGuiApplication::primaryScreen()->devicePixelRatio());
     QList<QLineF> segments;
     for (qsizetype i = 1; i < path.size(); ++i)
-        segments.append(QLineF(path.at(i - 1), path.at(i)).translated(0.5, 0.5));
+        segments.append(QLineF(path.at(i - 1), path.at(i)).translated(centre, centre));
     return segments;
 }
 

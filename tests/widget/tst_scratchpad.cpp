@@ -34,6 +34,8 @@ private slots:
     void pressesOnCoveringControlsDrawNothing_data();
     void pressesOnCoveringControlsDrawNothing();
     void toolbarHidesStrokesBeneathIt();
+    void levelStrokesAreCrisp_data();
+    void levelStrokesAreCrisp();
 };
 
 void tst_ScratchPad::leftDragLeavesChalkAlongItsPath_data()
@@ -423,6 +425,68 @@ void tst_ScratchPad::toolbarHidesStrokesBeneathIt()
     const qreal ratio = image.devicePixelRatio();
     const QRect toolbarArea(toolbar->pos() * ratio, toolbar->size() * ratio);
     QCOMPARE(shown.copy(toolbarArea), screenBefore.copy(toolbarArea));
+}
+
+void tst_ScratchPad::levelStrokesAreCrisp_data()
+{
+    QTest::addColumn<int>("penWidth");
+    for (const int width : {1, 2, 3, 4})
+        QTest::addRow("%d px", width) << width;
+}
+
+// A level stroke and an upright one cover whole rows and columns, exactly
+// the pen's width in device pixels, with none half lit, and run over the
+// pixel their position names; at any pen width the program may be given,
+// on this screen's density (the suite runs again at twice it).
+void tst_ScratchPad::levelStrokesAreCrisp()
+{
+    QFETCH(int, penWidth);
+    PictureBox box(nullptr);
+    box.resize(100, 100);
+    box.setBackColor(Qt::black);
+    box.setForeColor(Qt::white);
+    box.setDrawWidth(penWidth);
+    constexpr int twips = 15;
+    const int named = 40;
+    box.drawLine(10 * twips, named * twips, 90 * twips, named * twips);
+    box.drawLine(named * twips, 60 * twips, named * twips, 95 * twips);
+    const QImage image = box.image();
+    const qreal ratio = image.devicePixelRatio();
+    const int deviceWidth = qRound(penWidth * ratio);
+
+    // Across the middle of each stroke, away from its round ends.
+    const auto litAcross = [&](bool level) {
+        QList<int> full;
+        int partial = 0;
+        const int along = qRound((level ? 60 : 80) * ratio);
+        for (int across = 0; across < qRound(100 * ratio); ++across) {
+            const QRgb pixel = level ? image.pixel(along, across) : image.pixel(across, along);
+            if (pixel == qRgb(255, 255, 255))
+                full.append(across);
+            else if (pixel != qRgb(0, 0, 0))
+                ++partial;
+        }
+        return std::pair(full, partial);
+    };
+    for (const bool level : {true, false}) {
+        const auto [full, partial] = litAcross(level);
+        const char *const which = level ? "level" : "upright";
+        QVERIFY2(partial == 0, qPrintable(QStringLiteral("%1: %2 half-lit pixels across")
+                                              .arg(QLatin1String(which))
+                                              .arg(partial)));
+        QCOMPARE(full.size(), deviceWidth);
+        QCOMPARE(full.last() - full.first() + 1, deviceWidth);
+        // The named pixel, in device pixels, lies within the stroke.
+        const int first = qRound(named * ratio);
+        const int last = qRound((named + 1) * ratio) - 1;
+        QVERIFY2(full.first() <= last && full.last() >= first,
+                 qPrintable(QStringLiteral("%1: rows %2 to %3, the named pixel %4 to %5")
+                                .arg(QLatin1String(which))
+                                .arg(full.first())
+                                .arg(full.last())
+                                .arg(first)
+                                .arg(last)));
+    }
 }
 
 QTEST_MAIN(tst_ScratchPad)
