@@ -1,8 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QRegion>
 #include <QString>
+
+// A shape as the X server lists it, rectangle by rectangle.
+inline QRegion regionOf(const QList<QRect> &rectangles)
+{
+    QRegion region;
+    for (const QRect &rect : rectangles)
+        region += rect;
+    return region;
+}
 
 // Compares a window's shape, as read back from the screen, with the outline
 // it should have. Exactly, or, where the toolkit scaled the outline itself,

@@ -6,6 +6,7 @@
 // desktop and a program of its own.
 #include "designgeometry.h"
 #include "desktopfixture.h"
+#include "outlinecompare.h"
 
 #include <QRegion>
 #include <QTest>
@@ -27,14 +28,6 @@ const QSize WindowSize = DesignGeometry::windowSize();
 constexpr std::uint32_t Magenta = 0xff00ff;
 
 enum class Gesture { Drag, Flick, MouseFlick, QuickClick, BusyClick };
-
-QRegion regionOf(const QList<QRect> &rectangles)
-{
-    QRegion region;
-    for (const QRect &rect : rectangles)
-        region += rect;
-    return region;
-}
 
 // A compositor's soft shadow darkens the desktop evenly: magenta stays
 // magenta, only dimmer. Anything else is a box or a frame.

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::uint32_t Magenta = 0xff00ff;
 
-QRegion regionOf(const QList<QRect> &rectangles)
-{
-    QRegion region;
-    for (const QRect &rect : rectangles)
-        region += rect;
-    return region;
-}
-
 } // namespace
 
 class tst_WindowShape : public QObject

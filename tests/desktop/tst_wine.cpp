@@ -47,14 +47,6 @@ const DesignGeometry::Stroke Stroke = DesignGeometry::LowStroke;
 constexpr std::uint32_t Magenta = 0xff00ff;
 constexpr std::uint32_t Grey = 0x808080;
 
-QRegion regionOf(const QList<QRect> &rectangles)
-{
-    QRegion region;
-    for (const QRect &rect : rectangles)
-        region += rect;
-    return region;
-}
-
 // The outline as the program cuts it at a resolution.
 QRegion outlineAt(int dpi)
 {
