@@ -28,6 +28,10 @@
 #
 # Every chroot, and piuparts' base system, starts from its release's base
 # system, made once with debootstrap in $(DEBOOTSTRAP_BUILD) (scripts/debootstrap-base).
+#
+# The build's flavours are CMake's presets (CMakePresets.json): release (the
+# program alone), tests, sanitize and bench, each configured here with
+# `cmake --preset <flavour>` into the build tree of its target below.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -57,7 +61,7 @@ deps-run:
 	@scripts/install-deps --run
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --preset tests -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -65,7 +69,7 @@ build: configure
 # The program alone, without the tests, so that it needs none of the test
 # suite's X servers, desktops and checkers.
 run: deps-run
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --preset release -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target cifrelia
 	$(BUILD)/src/app/cifrelia
 
@@ -119,42 +123,17 @@ chroot-arm64-trixie:
 	@scripts/install-deps --arm64
 	JOBS=$(JOBS) scripts/package-arm64 --suite trixie --prepare $(ARM64_TRIXIE_BUILD)
 
-# The logic and widget tiers, and on real X servers and a Wayland
-# compositor the desktop tier's session, storm and hostile tests under
-# openbox and the move test under kwin_wayland, with the program and the
-# tests built with AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer.
-# AddressSanitizer's and LeakSanitizer's reports go to files in
-# $(SANITIZE_REPORTS), since a program a test has started may end in a way
-# the test does not check: any file there fails. UndefinedBehaviorSanitizer
-# writes to standard error and ends the program at once, which fails the test.
-# On the desktops every allocation's whole stack is kept, through the system
-# libraries' frames too, which the suppressions of leaks in them name; the
-# program runs several times slower so, and those tests run one at a time.
-SANITIZE_REPORTS = $(CURDIR)/$(SANITIZE_BUILD)/sanitizer-reports
-SANITIZE_DESKTOP = ^desktop[.](tst_session|tst_desktopstorm|tst_hostile|tst_waylandmove[.]kwin_wayland)$$
+# The logic and widget tiers and part of the desktop tier with the program
+# and the tests built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer: scripts/sanitize says which and how.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCIFRELIA_SANITIZE=ON $(CMAKE_FLAGS)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
-	export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$(CURDIR)/tests/asan.supp:log_path=$(SANITIZE_REPORTS)/asan \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0; \
-	status=0; \
-	ctest --test-dir $(SANITIZE_BUILD) -L "logic|widget" --output-on-failure -j $(JOBS) || status=1; \
-	ASAN_OPTIONS=$$ASAN_OPTIONS:fast_unwind_on_malloc=0 \
-	ctest --test-dir $(SANITIZE_BUILD) -R '$(SANITIZE_DESKTOP)' --output-on-failure || status=1; \
-	if [ -n "$$(ls -A $(SANITIZE_REPORTS))" ]; then \
-		for report in $(SANITIZE_REPORTS)/*; do echo "== $$report"; cat "$$report"; done; \
-		echo "sanitize: $$(ls $(SANITIZE_REPORTS) | wc -l) sanitizer reports" >&2; status=1; \
-	fi; \
-	exit $$status
+	JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/sanitize $(SANITIZE_BUILD)
 
 # Start-up, memory and drawing figures, each measured against its floor in
 # the same run. Reports only: no figure fails the build.
 bench:
 	@scripts/install-deps --bench
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCIFRELIA_BENCH=ON $(CMAKE_FLAGS)
+	cmake --preset bench -B $(BENCH_BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cifrelia_bench
 	bench/run $(BENCH_BUILD) $(BENCH_ROUNDS)
 
