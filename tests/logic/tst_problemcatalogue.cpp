@@ -14,6 +14,7 @@ private slots:
     void textsKeepEveryCharacter_data();
     void textsKeepEveryCharacter();
     void textsAreSingleComposedLines();
+    void proseCountsTheRows();
 };
 
 void tst_ProblemCatalogue::lookUp_data()
@@ -29,7 +30,9 @@ void tst_ProblemCatalogue::lookUp_data()
     QTest::newRow("ten is not one")
         << QStringLiteral("10") << true << QStringLiteral("Ana tiene más de 3 caramelos")
         << QStringLiteral("Entre todos tienen 34 caramelos");
-    QTest::newRow("last") << QStringLiteral("25") << true
+    // The catalogue's own last row: a new problem at the end fails here until
+    // this row names it.
+    QTest::newRow("last") << QString::number(ProblemCatalogue::PROBLEM_COUNT) << true
                           << QStringLiteral("Si un metro son 100 centímetros")
                           << QStringLiteral("10 metros");
     QTest::newRow("no row for the end")
@@ -107,7 +110,7 @@ void tst_ProblemCatalogue::textsKeepEveryCharacter_data()
                "vale 136 puntos, \xC2\xBFqu\xC3\xA9 juguetes le han tocado?.")
         << QString::fromUtf8("A Carlos le han tocado una mu\xC3\xB1"
                              "eca y una moto");
-    QTest::newRow("thousands period in the last row")
+    QTest::newRow("thousands period, centimetres")
         << QStringLiteral("25")
         << QString::fromUtf8("Si un metro son 100 cent\xC3\xADmetros, \xC2\xBF"
                              "Cu\xC3\xA1ntos metros son 1.000 cm?.")
@@ -136,6 +139,17 @@ void tst_ProblemCatalogue::textsAreSingleComposedLines()
             QCOMPARE(text.normalized(QString::NormalizationForm_C), text);
         }
     }
+}
+
+// The manual pages, the metainfo and the package description say how many
+// problems there are, as the build counted them in the catalogue's source.
+void tst_ProblemCatalogue::proseCountsTheRows()
+{
+    QVERIFY2(CIFRELIA_PROBLEM_COUNT_IN_TEXTS == ProblemCatalogue::PROBLEM_COUNT,
+             qPrintable(QStringLiteral("the texts say %1 problems, the catalogue holds %2: "
+                                       "cmake/problemcount.cmake no longer reads its keys")
+                            .arg(CIFRELIA_PROBLEM_COUNT_IN_TEXTS)
+                            .arg(ProblemCatalogue::PROBLEM_COUNT)));
 }
 
 QTEST_APPLESS_MAIN(tst_ProblemCatalogue)
