@@ -97,14 +97,14 @@ private:
     QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
                                std::int16_t offsetY);
 
-    // The quiz flow (src/quiz/form1_quiz.cpp).
+    // The quiz flow (form1_quiz.cpp).
     void Label4_Click();  // start screen, play: shows the quiz screen
     void Label5_Click();  // start screen, exit: ends the program
     void Label7_Click();  // toolbar, next problem: counts up, next problem or the end
     void Label10_Click(); // toolbar, show the answer: wipes and locks the pad
     void Label11_Click(); // toolbar, exit: ends the program
 
-    // The scratch pad (src/scratchpad/form1_scratchpad.cpp).
+    // The scratch pad (form1_scratchpad.cpp).
     void Picture1_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y); // pen down
     void Picture1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y); // draw
     void Picture1_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);   // pen up
