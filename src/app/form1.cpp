@@ -308,15 +308,28 @@ void Form1::paintEvent(QPaintEvent *event)
 void Form1::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    const MouseArgs args = MouseArgs::fromEvent(*event, m_twipsPerPixelX, m_twipsPerPixelY);
-    Form_MouseDown(args.Button, args.Shift, args.X, args.Y);
+    Form_MouseDown(*event);
 }
 
-void Form1::Form_MouseDown(std::int16_t, std::int16_t, float, float)
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_windowMover->pointerMoved(*event))
+        event->accept();
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_windowMover->buttonReleased(*event);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Form1::Form_MouseDown(const QMouseEvent &press)
 {
     // Whatever the button or the keys held: the press on the bare background
     // is the window system's to move the window with.
-    m_windowMover->startMove();
+    m_windowMover->startMove(press);
 }
 
 QRegion Form1::BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,

@@ -11,6 +11,7 @@
 
 class Label;
 class PictureBox;
+class QMouseEvent;
 class WindowMover;
 struct MouseArgs;
 
@@ -73,7 +74,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The presses on the bare background, and the moves and releases that
+    // follow one, which a move by the pointer follows.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void createControls();
@@ -88,8 +93,12 @@ private:
     // The form's own events (form1.cpp).
     // Load: cuts the window to its outline, then puts problem 1 in Label6.
     void Form_Load();
-    // A press on the bare background, any button: moves the window.
-    void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    // A press on the bare background, any button, any keys: moves the
+    // window. It reads nothing a control's handler is given (button mask,
+    // keys, twips inside the form): the move starts from the press itself,
+    // its button and its place on the screen, so it takes the press as the
+    // toolkit hands it.
+    void Form_MouseDown(const QMouseEvent &press);
 
     // Builds the silhouette for this screen. As the form's interface has it,
     // the region is both left in OutlineRegion, which the window keeps
@@ -97,14 +106,14 @@ private:
     QRegion BuildOutlineRegion(float scaleX, float scaleY, std::int16_t offsetX,
                                std::int16_t offsetY);
 
-    // The quiz flow (src/quiz/form1_quiz.cpp).
+    // The quiz flow (form1_quiz.cpp).
     void Label4_Click();  // start screen, play: shows the quiz screen
     void Label5_Click();  // start screen, exit: ends the program
     void Label7_Click();  // toolbar, next problem: counts up, next problem or the end
     void Label10_Click(); // toolbar, show the answer: wipes and locks the pad
     void Label11_Click(); // toolbar, exit: ends the program
 
-    // The scratch pad (src/scratchpad/form1_scratchpad.cpp).
+    // The scratch pad (form1_scratchpad.cpp).
     void Picture1_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y); // pen down
     void Picture1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y); // draw
     void Picture1_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);   // pen up

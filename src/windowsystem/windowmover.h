@@ -5,15 +5,17 @@
 #include <QPoint>
 #include <QPointer>
 
+class QMouseEvent;
 class QWidget;
 
 // Moves a frameless top-level window by a press on its own surface. Where
 // the window system says so (see WindowSystem::useSystemMove) its own
 // interactive move is used; otherwise, or where it will not start one, the
 // window follows the pointer until the pressed button is released. The
-// move needs no grab of its own: while a button is held the pointer's events
-// keep coming to the window that took the press, so nothing is held once
-// the button is up.
+// window hands it its own mouse events: the press that starts a move, and
+// the moves and releases that follow it. The move needs no grab of its own:
+// while a button is held the pointer's events keep coming to the window
+// that took the press, so nothing is held once the button is up.
 class WindowMover : public QObject
 {
     Q_OBJECT
@@ -21,13 +23,16 @@ class WindowMover : public QObject
 public:
     explicit WindowMover(QWidget *window);
 
-    // Begins a move from the press the window is handling now; does nothing
-    // outside a press on the window itself or while a move is under way.
-    void startMove();
-    bool isFollowing() const { return m_following != Qt::NoButton; }
+    // Begins a move from a press on the window itself, the one it is
+    // handling now; a press while a move is under way starts nothing.
+    void startMove(const QMouseEvent &press);
+    // A move of the pointer over the window: returns whether it was a move
+    // by hand's, and so taken.
+    bool pointerMoved(const QMouseEvent &move);
+    // A release on the window: it ends the move of its button.
+    void buttonReleased(const QMouseEvent &release);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isFollowing() const { return m_following != Qt::NoButton; }
 
 private:
     void startSystemMove();
@@ -36,7 +41,7 @@ private:
     void stopFollowing();
 
     QPointer<QWidget> m_window;
-    // The press being handled: set just before the window sees it.
+    // The press being handled, until its move has begun or it is released.
     Qt::MouseButton m_pressButton = Qt::NoButton;
     QPoint m_pressGlobal;
     // The move by hand: which button ends it, and where it started.

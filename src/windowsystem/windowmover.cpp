@@ -10,12 +10,17 @@
 
 WindowMover::WindowMover(QWidget *window) : QObject(window), m_window(window)
 {
-    window->installEventFilter(this);
     WindowSystem::prepareMoves(this);
 }
 
-void WindowMover::startMove()
+void WindowMover::startMove(const QMouseEvent &press)
 {
+    // The release of the button being followed never arrived (the window
+    // lost the pointer meanwhile): that move is over.
+    if (isFollowing() && !(press.buttons() & m_following))
+        stopFollowing();
+    m_pressButton = press.button();
+    m_pressGlobal = press.globalPosition().toPoint();
     if (!m_window || m_pressButton == Qt::NoButton || isFollowing())
         return;
     if (WindowSystem::moveNow(m_window, m_pressButton)) {
@@ -65,45 +70,25 @@ void WindowMover::followFromPress()
     m_startWindow = m_window->pos();
 }
 
-bool WindowMover::eventFilter(QObject *watched, QEvent *event)
+bool WindowMover::pointerMoved(const QMouseEvent &move)
 {
-    if (watched != m_window)
+    if (!isFollowing())
         return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    // A quick second press comes as a double click; it moves the window too.
-    case QEvent::MouseButtonDblClick: {
-        const auto *press = static_cast<QMouseEvent *>(event);
-        // The release of the button being followed never arrived (the window
-        // lost the pointer meanwhile): that move is over.
-        if (isFollowing() && !(press->buttons() & m_following))
-            stopFollowing();
-        m_pressButton = press->button();
-        m_pressGlobal = press->globalPosition().toPoint();
-        break;
+    if (!(move.buttons() & m_following)) {
+        stopFollowing();
+        return false;
     }
-    case QEvent::MouseMove:
-        if (isFollowing()) {
-            const auto *move = static_cast<QMouseEvent *>(event);
-            if (!(move->buttons() & m_following)) {
-                stopFollowing();
-                break;
-            }
-            follow(move->globalPosition().toPoint());
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (isFollowing() && static_cast<QMouseEvent *>(event)->button() == m_following) {
-            follow(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            stopFollowing();
-        }
-        m_pressButton = Qt::NoButton;
-        break;
-    default:
-        break;
+    follow(move.globalPosition().toPoint());
+    return true;
+}
+
+void WindowMover::buttonReleased(const QMouseEvent &release)
+{
+    if (isFollowing() && release.button() == m_following) {
+        follow(release.globalPosition().toPoint());
+        stopFollowing();
     }
-    return false;
+    m_pressButton = Qt::NoButton;
 }
 
 void WindowMover::follow(const QPoint &globalPosition)
