@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What repainting the window costs, under callgrind, at the scale the
-// toolkit is given (QT_SCALE_FACTOR): the repaint that follows a click on
-// the play label (the quiz screen's first, which makes the pad's and the
+// toolkit is given (QT_SCALE_FACTOR): a full repaint of the start screen
+// (the board and its four texts), the repaint that follows a click on the
+// play label (the quiz screen's first, which makes the pad's and the
 // toolbar's pictures), then a full repaint of the quiz screen (the board,
-// the pad, the toolbar and the texts, every picture already made), each
-// dumped by itself. The offscreen platform keeps a display server's noise
+// the pad, the toolbar and the texts), each dumped by itself. The full
+// repaints are the second of two, so that every picture and every text's
+// image is already made. The offscreen platform keeps a display server's noise
 // out of the count.
 #include "form1.h"
 
@@ -32,6 +34,11 @@ int main(int argc, char *argv[])
     QWidget *pad = form.findChild<QWidget *>(QStringLiteral("Picture1"));
     if (!play || !pad)
         qFatal("no play label or pad");
+
+    form.repaint();
+    CALLGRIND_ZERO_STATS;
+    form.repaint();
+    CALLGRIND_DUMP_STATS_AT("start screen");
 
     CALLGRIND_ZERO_STATS;
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},

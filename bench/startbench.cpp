@@ -17,9 +17,12 @@
 // Then Cifrelia and the window with text again at scales 2 and 3 (the
 // toolkit's QT_SCALE_FACTOR, as on a 4K screen or a projector at 200 % or
 // 300 %): peak memory, threads at the first frame, and, at every scale,
-// the instructions to the first frame under callgrind.
+// the instructions to the first frame under callgrind, against the window
+// with text in the default font and against the same window's line at 20
+// points (TEXT_WINDOW_20), which is drawn as outlines from scale 3 up.
 //
-// Usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW START_PHASES
+// Usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW TEXT_WINDOW_20
+//        START_PHASES
 #include "processes.h"
 #include "xserver.h"
 
@@ -185,9 +188,12 @@ int main(int argc, char *argv[])
             programs.push_back(arg);
     }
     Processes::begin("startbench");
-    if (programs.size() != 4)
+    if (programs.size() != 5)
         fail("usage: cifrelia-startbench [--rounds N] CIFRELIA BARE_WINDOW TEXT_WINDOW "
-             "START_PHASES");
+             "TEXT_WINDOW_20 START_PHASES");
+    // The 20-point window is counted under callgrind only.
+    const std::string textWindow20 = programs[3];
+    programs.erase(programs.begin() + 3);
 
     auto server = std::make_unique<XServer>();
     // One round unmeasured, to bring the programs and their libraries into
@@ -305,7 +311,7 @@ int main(int argc, char *argv[])
     {
         double frameApp = 0, frameText = 0, memApp = 0, memText = 0;
         int threadsApp = 0, threadsText = 0;
-        double instructionsApp = 0, instructionsText = 0;
+        double instructionsApp = 0, instructionsText = 0, instructionsText20 = 0;
     };
     AtScale at[3];
     auto maxThreads = [](const std::vector<Run> &runs) {
@@ -349,6 +355,7 @@ int main(int argc, char *argv[])
     for (int s = 0; s < 3; ++s) {
         at[s].instructionsApp = instructionsToFirstFrame(*server, programs[0], Scales[s]);
         at[s].instructionsText = instructionsToFirstFrame(*server, programs[2], Scales[s]);
+        at[s].instructionsText20 = instructionsToFirstFrame(*server, textWindow20, Scales[s]);
     }
     const double instructionsApp = at[0].instructionsApp;
     const double instructionsText = at[0].instructionsText;
@@ -364,17 +371,20 @@ int main(int argc, char *argv[])
     std::printf("\nAt each scale (QT_SCALE_FACTOR; times and memory medians of %d interleaved "
                 "runs at scales 2 and 3)\n",
                 scaledRounds);
-    std::printf("  scale  instructions: cifrelia  text window  ratio  goal    "
+    constexpr double Goals[] = {1.08, 1.12, 1.15};
+    std::printf("  scale  instructions: cifrelia  text window  ratio  goal     text window 20 pt  "
+                "ratio   "
                 "peak memory: cifrelia  text window  ratio   threads: cifrelia  text window   "
                 "first frame: cifrelia  text window  ratio\n");
     for (int s = 0; s < 3; ++s)
-        std::printf("  %5d  %20.1f M %10.1f M %6.2f  <= %.2f %19.1f MiB %8.1f MiB %6.2f %18d "
-                    "%12d %21.1f ms %8.1f ms %6.2f\n",
+        std::printf("  %5d  %20.1f M %10.1f M %6.2f  <= %.2f %16.1f M %7.2f %19.1f MiB %8.1f MiB "
+                    "%6.2f %18d %12d %21.1f ms %8.1f ms %6.2f\n",
                     Scales[s], at[s].instructionsApp / 1e6, at[s].instructionsText / 1e6,
-                    at[s].instructionsApp / at[s].instructionsText, s == 0 ? 1.08 : 1.15,
-                    at[s].memApp, at[s].memText, at[s].memApp / at[s].memText, at[s].threadsApp,
-                    at[s].threadsText, at[s].frameApp, at[s].frameText,
-                    at[s].frameApp / at[s].frameText);
+                    at[s].instructionsApp / at[s].instructionsText, Goals[s],
+                    at[s].instructionsText20 / 1e6,
+                    at[s].instructionsApp / at[s].instructionsText20, at[s].memApp, at[s].memText,
+                    at[s].memApp / at[s].memText, at[s].threadsApp, at[s].threadsText,
+                    at[s].frameApp, at[s].frameText, at[s].frameApp / at[s].frameText);
     std::fflush(stdout);
     server.reset();
     Processes::end();

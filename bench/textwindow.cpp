@@ -4,6 +4,11 @@
 // flat colour. Over the bare window it pays what any Qt program pays to
 // show a word: the system's font database read through fontconfig, one
 // font opened at one size, and its glyphs drawn.
+//
+// Built a second time with TEXT_POINT_SIZE=20 (cifrelia-textwindow20): the
+// same line at 20 points, the size of the window's buttons. From a scale of
+// 3 up its glyphs are past the toolkit's glyph cache (64 pixels) and drawn
+// as outlines, which the default font's are not.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -25,9 +30,11 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0x31, 0x63, 0x63));
+#ifdef TEXT_POINT_SIZE
         QFont font = painter.font();
-        font.setPointSize(20);
+        font.setPointSize(TEXT_POINT_SIZE);
         painter.setFont(font);
+#endif
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("¡Piensa y calcula!"));
     }

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int PointerHotSpot = 16;
@@ -177,17 +181,32 @@ QImage Artwork::enlarged(const QImage &image, int blockX, int blockY)
             copyRow(reinterpret_cast<uchar *>(to), reinterpret_cast<const uchar *>(from), rowBytes);
             break;
         case 2:
+            // Fewer instructions as it stands than four pixels at a time.
             for (int x = 0; x < width; ++x)
                 to[2 * x] = to[2 * x + 1] = from[x];
             break;
-        case 3:
-            for (int x = 0; x < width; ++x, to += 3) {
+        case 3: {
+            int x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time, each written three times side by side.
+            for (; x + 4 <= width; x += 4, to += 12) {
+                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to),
+                                 _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 4),
+                                 _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8),
+                                 _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+            }
+#endif
+            for (; x < width; ++x, to += 3) {
                 const QRgb pixel = from[x];
                 to[0] = pixel;
                 to[1] = pixel;
                 to[2] = pixel;
             }
             break;
+        }
         default:
             for (int x = 0; x < width; ++x)
                 for (int k = 0; k < blockX; ++k)

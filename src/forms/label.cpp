@@ -3,7 +3,17 @@
 
 #include "accessiblecontrol.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 Label::Label(QWidget *parent) : QLabel(parent)
 {
@@ -66,6 +76,210 @@ void Label::showEvent(QShowEvent *event)
 void Label::hideEvent(QHideEvent *event)
 {
     m_leftDown = false;
+    // Drawn again should the label show again.
+    m_textImage = QImage();
     QLabel::hideEvent(event);
     AccessibleControl::notifyVisible(this, false);
+}
+
+bool Label::pastGlyphCache(const QFont &font, qreal dotsPerInch, qreal ratio)
+{
+    // As the raster engine asks it of the font engine it draws with: the
+    // engine's pixel size (points at the device's resolution, to a
+    // hundredth of a pixel), scaled by the painter's transform, against the
+    // largest size it caches.
+    static const qreal limit = [] {
+        const int fromEnvironment = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return fromEnvironment ? fromEnvironment : 64;
+    }();
+    const qreal pixelSize =
+        font.pixelSize() > 0 ? font.pixelSize()
+                             : std::floor(font.pointSizeF() * dotsPerInch / 72 * 100 + 0.5) / 100;
+    return pixelSize * pixelSize * ratio * ratio > limit * limit;
+}
+
+Label::TextImageKey Label::textImageKey(qreal ratio) const
+{
+    return {text(),      font(),      size(),    ratio, textBrush().color().rgba(),
+            isEnabled(), alignment(), wordWrap()};
+}
+
+QBrush Label::textBrush() const
+{
+    // As the style takes it: the palette's, in the label's state.
+    QStyleOption option;
+    option.initFrom(this);
+    return option.palette.brush(foregroundRole());
+}
+
+void Label::drawText(QPainter *painter) const
+{
+    QStyleOption option;
+    option.initFrom(this);
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment wrapped =
+        alignment() | Qt::Alignment::fromInt(wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const int flags =
+        QStyle::visualAlignment(direction, wrapped) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    const int m = margin();
+    style()->drawItemText(painter, contentsRect().adjusted(m, m, -m, -m), flags, option.palette,
+                          isEnabled(), text(), foregroundRole());
+}
+
+bool Label::drawGlyphGroups(QPainter *painter) const
+{
+    // The raster engine fills each line of glyphs past its cache as one
+    // outline, in bands of a few rows, and goes over the whole outline again
+    // for each band: a line costs its height times its length. Filled a
+    // group of glyphs at a time, each band holds only that group's outlines.
+    // A group is the glyphs whose pixels meet; no two groups share a pixel,
+    // so every pixel is covered as in the line's one fill. The lines are
+    // laid out as QPainter::drawText lays them out for a label (qpainter.cpp,
+    // qt_format_text), and each glyph is placed where QTextLine::draw would
+    // place it; text that takes a way not followed here (decorations, tabs,
+    // right-to-left, right or justified alignment, more than one length
+    // variant) is left to QPainter.
+    const QString shown = text();
+    const QFont font = painter->font();
+    const Qt::Alignment align = alignment();
+    if (font.underline() || font.overline() || font.strikeOut() || shown.isRightToLeft() ||
+        (align & (Qt::AlignRight | Qt::AlignJustify)))
+        return false;
+    for (const QChar c : shown)
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c))
+            return false;
+
+    const int m = margin();
+    const QRectF area = contentsRect().adjusted(m, m, -m, -m);
+    QTextLayout layout(shown, font, painter->device());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal lineWidth = wordWrap() ? std::max<qreal>(0, area.width()) : 0x01000000;
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= area.height())
+            break;
+    }
+    layout.endLayout();
+
+    qreal top = area.top();
+    if (align & Qt::AlignBottom)
+        top += area.height() - height;
+    else if (align & Qt::AlignVCenter)
+        top += (area.height() - height) / 2;
+    const qreal left =
+        align & Qt::AlignHCenter ? area.left() + (area.width() - width) / 2 : area.left();
+    painter->save();
+    if (!area.contains(QRectF(left, top, width, height)))
+        painter->setClipRect(area, Qt::IntersectClip);
+    struct Group
+    {
+        QRectF box;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal x = align & Qt::AlignHCenter
+                            ? area.left() + (area.width() - line.horizontalAdvance()) / 2
+                            : area.left();
+        const QPointF origin(x, top);
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont rawFont = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            std::vector<Group> groups;
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                // A pixel's margin round the glyph's box, at any density.
+                const QRectF box = rawFont.boundingRect(glyphs[g])
+                                       .translated(origin + positions[g])
+                                       .adjusted(-1, -1, 1, 1);
+                Group joined{box, {glyphs[g]}, {positions[g]}};
+                for (auto it = groups.begin(); it != groups.end();) {
+                    if (it->box.intersects(joined.box)) {
+                        joined.box |= it->box;
+                        joined.glyphs += it->glyphs;
+                        joined.positions += it->positions;
+                        it = groups.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                groups.push_back(std::move(joined));
+            }
+            for (const Group &group : groups) {
+                QGlyphRun part(run);
+                part.setGlyphIndexes(group.glyphs);
+                part.setPositions(group.positions);
+                painter->drawGlyphRun(origin, part);
+            }
+        }
+    }
+    painter->restore();
+    return true;
+}
+
+void Label::makeTextImage(const TextImageKey &key)
+{
+    const qreal ratio = key.ratio;
+    m_textImageKey = key;
+    m_textImage = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_textImage.fill(Qt::transparent);
+    m_textImage.setDevicePixelRatio(ratio);
+    // Fonts are sized at the label's resolution, as on its screen.
+    m_textImage.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    m_textImage.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    {
+        QPainter painter(&m_textImage);
+        painter.setFont(font());
+        painter.setPen(QPen(textBrush(), 0));
+        painter.setLayoutDirection(layoutDirection());
+        if (!drawGlyphGroups(&painter))
+            drawText(&painter);
+    }
+    m_textImage.setDevicePixelRatio(1.0);
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    const qreal ratio = devicePixelRatioF();
+    const bool drawnAsText = textFormat() == Qt::PlainText && frameWidth() == 0 && indent() <= 0 &&
+                             !buddy() && !text().isEmpty();
+    if (!drawnAsText || !pastGlyphCache(font(), logicalDpiY(), ratio)) {
+        m_textImage = QImage();
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    // The image goes onto whole pixels of the screen, unscaled; where the
+    // label does not start on one the text is drawn directly.
+    const QTransform device = painter.deviceTransform();
+    const QPointF origin = device.map(QPointF(0, 0));
+    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio ||
+        origin.x() != std::round(origin.x()) || origin.y() != std::round(origin.y())) {
+        m_textImage = QImage();
+        drawText(&painter);
+        return;
+    }
+    const TextImageKey key = textImageKey(ratio);
+    if (m_textImage.isNull() || !(key == m_textImageKey))
+        makeTextImage(key);
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.drawImage(0, 0, m_textImage);
 }

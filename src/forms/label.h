@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 
 // A caption on the window: plain text (never markup) in its fore colour on a
@@ -9,6 +10,13 @@
 // no press on it reaches the window behind, and raises clicked() for a
 // left-button press and release inside it. A hidden or disabled label gets
 // no mouse events at all, so it never raises a click.
+//
+// Text whose glyphs are too large for the toolkit's glyph cache (a title on
+// a screen of twice the density, any text on a larger one) the raster
+// engine draws as filled outlines on every paint. Such a label draws its
+// text once into an image at the screen's density, made again when its
+// text, font, colour, size or density changes, and paints that image: the
+// same pixels as the text drawn directly.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -18,6 +26,16 @@ public:
 
     // The text's colour, in every state of the window and the label.
     void setForeColor(const QColor &color);
+
+    // The text as last drawn for the screen, in its pixels; null while the
+    // label draws its text directly.
+    const QImage &textImage() const { return m_textImage; }
+
+    // Whether the toolkit's raster engine draws this font's glyphs as
+    // outlines rather than from its glyph cache, at this many device pixels
+    // to a pixel (the engine's own test, its limit 64 pixels unless the
+    // environment's QT_MAX_CACHED_GLYPH_SIZE says otherwise).
+    static bool pastGlyphCache(const QFont &font, qreal dotsPerInch, qreal ratio);
 
 signals:
     void clicked();
@@ -29,7 +47,34 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the text image was drawn from.
+    struct TextImageKey
+    {
+        QString text;
+        QFont font;
+        QSize size;
+        qreal ratio = 0;
+        QRgb colour = 0;
+        bool enabled = true;
+        Qt::Alignment alignment;
+        bool wordWrap = false;
+        bool operator==(const TextImageKey &) const = default;
+    };
+
+    TextImageKey textImageKey(qreal ratio) const;
+    void makeTextImage(const TextImageKey &key);
+    // The text as QLabel paints it: its rectangle, alignment and wrapping,
+    // the style's text in the palette's fore colour.
+    void drawText(QPainter *painter) const;
+    QBrush textBrush() const;
+    // The same pixels, drawn a group of glyphs at a time; false, with
+    // nothing drawn, where the text is not laid out the simple way.
+    bool drawGlyphGroups(QPainter *painter) const;
+
     bool m_leftDown = false;
+    QImage m_textImage;
+    TextImageKey m_textImageKey;
 };

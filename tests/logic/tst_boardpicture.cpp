@@ -63,6 +63,8 @@ private slots:
     void woodShades();
     void padIsBoardColour();
     void otherFactorsKeepFlatAreasFlat();
+    void wholeFactorsRepeatEachPixel_data();
+    void wholeFactorsRepeatEachPixel();
 };
 
 void tst_BoardPicture::sizes_data()
@@ -245,6 +247,41 @@ void tst_BoardPicture::otherFactorsKeepFlatAreasFlat()
         dark += qGray(scaled.pixel(x, 100)) < 20 && qAlpha(scaled.pixel(x, 100)) >= 128;
     QVERIFY2(dark >= 1 && dark <= 2, qPrintable(QString::number(dark)));
     QCOMPARE(scaled.pixel(frameX + 2, 100), BoardColour);
+}
+
+void tst_BoardPicture::wholeFactorsRepeatEachPixel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("blockX");
+    QTest::addColumn<int>("blockY");
+    // Rows of every length round the four pixels copied at a time, and the
+    // board itself.
+    for (int block : {2, 3, 4})
+        for (int width : {1, 3, 4, 5, 8, 11, 686})
+            QTest::addRow("%dx%d, %d across", block, block, width) << width << block << block;
+    QTest::newRow("2 across, 3 down") << 7 << 2 << 3;
+}
+
+void tst_BoardPicture::wholeFactorsRepeatEachPixel()
+{
+    QFETCH(int, width);
+    QFETCH(int, blockX);
+    QFETCH(int, blockY);
+    // A different colour at every pixel: the board's, where it is that wide.
+    const QImage full = board();
+    QImage source(width, 5, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            source.setPixel(x, y,
+                            width == full.width()
+                                ? full.pixel(x, 100 + y)
+                                : qPremultiply(qRgba(x * 20, y * 50, 255 - x, 128 + y)));
+    const QImage enlarged = Artwork::enlarged(source, blockX, blockY);
+    QCOMPARE(enlarged.size(), QSize(width * blockX, 5 * blockY));
+    for (int y = 0; y < enlarged.height(); ++y)
+        for (int x = 0; x < enlarged.width(); ++x)
+            if (enlarged.pixel(x, y) != source.pixel(x / blockX, y / blockY))
+                QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
 }
 
 QTEST_GUILESS_MAIN(tst_BoardPicture)
