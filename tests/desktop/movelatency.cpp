@@ -117,15 +117,14 @@ int main(int argc, char **argv)
         if (press.moveAsked < 0)
             ++noMove;
         else
-            reaction.append(WaylandLog::span(press.seen, press.moveAsked));
+            reaction.append(press.moveDelay());
         motionsSeen += press.motionsBefore > 0;
         const bool full = std::abs(flick.moved.x()) == 80 && std::abs(flick.moved.y()) == 40;
         whole += full;
         std::printf("flick %2lld: press seen %+8.3f ms, move asked %+8.3f ms after it, "
                     "%d motion(s) before, moved (%d, %d)\n",
                     static_cast<long long>(i), WaylandLog::span(flick.pressSent, press.seen),
-                    press.moveAsked < 0 ? -1.0 : WaylandLog::span(press.seen, press.moveAsked),
-                    press.motionsBefore, flick.moved.x(), flick.moved.y());
+                    press.moveDelay(), press.motionsBefore, flick.moved.x(), flick.moved.y());
     }
     double load[3] = {};
     getloadavg(load, 3);

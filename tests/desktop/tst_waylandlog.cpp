@@ -8,6 +8,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <cmath>
+
 class tst_WaylandLog : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,10 @@ private slots:
     // The presses, and the pointer's motions with the button down or up.
     void presses_data();
     void presses();
+    // The program's own time from a press to its move request, which the
+    // move tests hold under a bound.
+    void moveDelay_data();
+    void moveDelay();
 };
 
 void tst_WaylandLog::presses_data()
@@ -69,6 +75,44 @@ void tst_WaylandLog::presses()
     QCOMPARE(motions.at(2).at, QPointF(390, 96.5));
     QVERIFY(!motions.at(2).buttonDown);
     QCOMPARE(motions.at(3).at, QPointF(20, 30));
+}
+
+void tst_WaylandLog::moveDelay_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<double>("delay");
+    const QByteArray press = "wl_pointer@12.button(345, 678, 272, 1)\n";
+    const QByteArray move = " -> xdg_toplevel@20.move(wl_seat@5, 345)\n";
+    const QByteArray release = "wl_pointer@12.button(346, 690, 272, 0)\n";
+    QTest::newRow("at once") << "[1001.500]  " + press + "[1001.620] " + move << 0.12;
+    QTest::newRow("late") << "[1001.500]  " + press +
+                                 "[1001.700]  wl_pointer@12.motion(679, 130.000000, 80.000000)\n"
+                                 "[1021.800] " +
+                                 move
+                          << 20.3;
+    // The stamps' 32 bits of microseconds wrap every 72 minutes.
+    QTest::newRow("across the clock's wrap")
+        << "[4294967.100]  " + press + "[   0.150] " + move << 0.346;
+    // A move asked for once the button is up is no move of that press.
+    QTest::newRow("after the release")
+        << "[1001.500]  " + press + "[1009.000]  " + release + "[1009.200] " + move << -1.0;
+    QTest::newRow("none") << "[1001.500]  " + press + "[1009.000]  " + release << -1.0;
+}
+
+void tst_WaylandLog::moveDelay()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(double, delay);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(log);
+    file.close();
+    const QList<WaylandLog::Press> presses = WaylandLog::presses(file.fileName());
+    QCOMPARE(presses.size(), 1);
+    // To the log's microsecond: the wrap's sum loses the last bits of a double.
+    const double measured = presses.constFirst().moveDelay();
+    QVERIFY2(std::abs(measured - delay) < 0.0005,
+             qPrintable(QStringLiteral("%1 ms, not %2").arg(measured).arg(delay)));
 }
 
 QTEST_GUILESS_MAIN(tst_WaylandLog)

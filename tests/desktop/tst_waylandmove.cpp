@@ -109,42 +109,75 @@ Gesture perform(WaylandDesktop &desktop, const QPoint &from, const QList<QPoint>
     return gesture;
 }
 
-// Whether the board moved as it must have, from what the program saw of
-// the gesture (its log's first press); says what it saw. A compositor's move
+// The longest the program may take from a press it was handed to its move
+// request. It takes 0.1 to 0.2 ms (median), at most 5 ms seen with every core
+// busy; twice that leaves room for a busy machine and is still about one
+// report of a mouse (8 ms), the most a flick may lose to the program.
+constexpr double MoveDelayBoundMs = 10;
+
+// How a gesture went, as the program's log tells it, and what it told.
+struct Verdict
+{
+    enum {
+        // Moved (or not) as it must have for what the program saw.
+        AsItMust,
+        // Over before its press reached the program: a quick click, which
+        // moves nothing and says nothing of how soon the program asks.
+        QuickClick,
+        Wrong,
+    } seen = Wrong;
+    QString said;
+};
+
+// Whether the board moved as it must have, from what the program saw of the
+// gesture (the log's press at index press). The program must ask for the
+// move within MoveDelayBoundMs of the press reaching it. A compositor's move
 // carries the window from where the pointer is when the move begins: a jump
 // it handles before the program's request leaves the board short by that
-// jump, and nothing the program does gets it back. So may every jump sent
-// before the request left the program, and the next, which the compositor
-// may read first; no other. A gesture over before its press reached the
-// program came to it as a quick click, which moves nothing.
-bool movedAsSeen(const QString &desktop, const Gesture &gesture, const QString &log,
-                 const QPoint &moved, bool moves)
+// jump, and nothing the program does gets it back. So a jump may be lost
+// only if it went out before the press reached the program (the platform's
+// delay) or in the bounded time the program took to ask; and the next, which
+// the compositor may read first; no other.
+Verdict movedAsSeen(const QString &desktop, const Gesture &gesture, const QString &log,
+                    qsizetype press, const QPoint &moved, bool moves)
 {
+    const auto told = [&](decltype(Verdict::seen) seen, const QString &said) {
+        const Verdict verdict{seen, desktop + QStringLiteral(": ") + said};
+        qInfo("%s", qPrintable(verdict.said));
+        return verdict;
+    };
+    const QString board = QStringLiteral("the board moved (%1, %2)").arg(moved.x()).arg(moved.y());
     const QList<WaylandLog::Press> presses = WaylandLog::presses(log);
     if (!moves) {
-        const bool asked = !presses.isEmpty() && presses.constFirst().moveAsked >= 0;
-        qInfo("%s: no move for this button: %s", qPrintable(desktop),
-              asked ? "one asked" : "none asked");
-        return !asked && moved.isNull();
+        const bool asked = press < presses.size() && presses.at(press).moveAsked >= 0;
+        return told(
+            !asked && moved.isNull() ? Verdict::AsItMust : Verdict::Wrong,
+            QStringLiteral("no move for this button, %1; %2")
+                .arg(asked ? QStringLiteral("one asked") : QStringLiteral("none asked"), board));
     }
-    if (presses.isEmpty()) {
-        qWarning("%s: the program's log holds no press", qPrintable(desktop));
-        return false;
+    if (press >= presses.size())
+        return told(Verdict::Wrong, QStringLiteral("the program's log holds no press for the "
+                                                   "gesture; %1")
+                                        .arg(board));
+    const WaylandLog::Press seen = presses.at(press);
+    const QString reached = QStringLiteral("the press reached the program %1 ms after it was sent")
+                                .arg(WaylandLog::span(gesture.pressed, seen.seen), 0, 'f', 1);
+    if (seen.moveAsked < 0) {
+        const bool quick = WaylandLog::span(gesture.released, seen.seen) > 0;
+        return told(!moved.isNull() ? Verdict::Wrong
+                    : quick         ? Verdict::QuickClick
+                                    : Verdict::Wrong,
+                    QStringLiteral("%1, %2, and no move began; %3")
+                        .arg(reached,
+                             quick ? QStringLiteral("after the release had gone: a quick click")
+                                   : QStringLiteral("before the release"),
+                             board));
     }
-    const WaylandLog::Press press = presses.constFirst();
-    const double late = WaylandLog::span(gesture.pressed, press.seen);
-    if (press.moveAsked < 0) {
-        const bool quick = WaylandLog::span(gesture.released, press.seen) > 0;
-        qInfo("%s: the press reached the program %.1f ms after it was sent, %s, and no move "
-              "began; the board moved (%d, %d)",
-              qPrintable(desktop), late,
-              quick ? "after the release had gone: a quick click" : "before the release", moved.x(),
-              moved.y());
-        return quick && moved.isNull();
-    }
+    const double delay = seen.moveDelay();
+    const bool slow = delay > MoveDelayBoundMs;
     qsizetype excused = 0;
     while (excused < gesture.jumps.size() &&
-           WaylandLog::span(gesture.jumps.at(excused), press.moveAsked) > 0)
+           WaylandLog::span(gesture.jumps.at(excused), seen.moveAsked) > 0)
         ++excused;
     const qsizetype sentBefore = excused;
     excused = std::min(excused + 1, gesture.jumps.size());
@@ -157,15 +190,19 @@ bool movedAsSeen(const QString &desktop, const Gesture &gesture, const QString &
         if (std::abs(moved.x() - want.x()) <= 1 && std::abs(moved.y() - want.y()) <= 1)
             break;
     }
-    qInfo("%s: the press reached the program %.1f ms after it was sent, its move request left "
-          "%.1f ms later, after %d motion(s), with %lld jump(s) sent before it; the board moved "
-          "(%d, %d): %s",
-          qPrintable(desktop), late, WaylandLog::span(press.seen, press.moveAsked),
-          press.motionsBefore, static_cast<long long>(sentBefore), moved.x(), moved.y(),
-          lost == 0         ? "the whole way"
-          : lost <= excused ? "short by the jumps the compositor had before the move began"
-                            : "short");
-    return lost <= excused;
+    return told(
+        !slow && lost <= excused ? Verdict::AsItMust : Verdict::Wrong,
+        QStringLiteral("%1, its move request left %2 ms later%3, after %4 motion(s), "
+                       "with %5 jump(s) sent before it; %6: %7")
+            .arg(reached, QString::number(delay, 'f', 1),
+                 slow ? QStringLiteral(", more than the %1 ms the program may take")
+                            .arg(MoveDelayBoundMs)
+                      : QString(),
+                 QString::number(seen.motionsBefore), QString::number(sentBefore), board,
+                 lost == 0 ? QStringLiteral("the whole way")
+                 : lost <= excused
+                     ? QStringLiteral("short by the jumps the compositor had before the move began")
+                     : QStringLiteral("short")));
 }
 
 } // namespace
@@ -350,12 +387,12 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
         points.append(from + delta * i / 12);
     const Gesture drag = perform(*compositor, from, points, button, 80, 20);
     const QRect expected = windowAfter(*compositor, moves ? before.translated(delta) : before);
-    QVERIFY2(expected.size() == before.size() &&
-                 movedAsSeen(desktop, drag, m_log, expected.topLeft() - before.topLeft(), moves),
-             qPrintable(QStringLiteral("%1: the drag of (120, 70) moved the board by (%2, %3)")
-                            .arg(desktop)
-                            .arg(expected.x() - before.x())
-                            .arg(expected.y() - before.y())));
+    QVERIFY2(expected.size() == before.size(),
+             qPrintable(desktop + QStringLiteral(": the board changed its size in the drag")));
+    const Verdict dragged =
+        movedAsSeen(desktop, drag, m_log, 0, expected.topLeft() - before.topLeft(), moves);
+    QVERIFY2(dragged.seen == Verdict::AsItMust,
+             qPrintable(QStringLiteral("the drag of (120, 70): ") + dragged.said));
 
     // The move is over: the pointer is the program's again, free, and the
     // board stays where it was left while the pointer wanders on and off it.
@@ -436,18 +473,28 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     QVERIFY(!before.isNull());
 
     // Four quick jumps of the pointer between press and release, as a mouse
-    // reports them, every 8 ms.
-    const QPoint from = before.topLeft() + BareBoard, step(20, 10);
-    const Gesture flick =
-        perform(*compositor, from, {from + step, from + step * 2, from + step * 3, from + step * 4},
-                button, 8, 8);
-    const QRect after = windowAfter(*compositor, moves ? before.translated(step * 4) : before);
-    QVERIFY2(after.size() == before.size() &&
-                 movedAsSeen(desktop, flick, m_log, after.topLeft() - before.topLeft(), moves),
-             qPrintable(QStringLiteral("%1: the flick of (80, 40) moved the board by (%2, %3)")
-                            .arg(desktop)
-                            .arg(after.x() - before.x())
-                            .arg(after.y() - before.y())));
+    // reports them, every 8 ms. A flick whose press reached the program only
+    // after its release went out came as a quick click and tells nothing of
+    // the move; it is flicked again, a few times at most.
+    const QPoint step(20, 10);
+    for (qsizetype press = 0; press < 3; ++press) {
+        const QPoint from = before.topLeft() + BareBoard;
+        const Gesture flick =
+            perform(*compositor, from,
+                    {from + step, from + step * 2, from + step * 3, from + step * 4}, button, 8, 8);
+        const QRect after = windowAfter(*compositor, moves ? before.translated(step * 4) : before);
+        QVERIFY2(after.size() == before.size(),
+                 qPrintable(desktop + QStringLiteral(": the board changed its size in the flick")));
+        const Verdict flicked =
+            movedAsSeen(desktop, flick, m_log, press, after.topLeft() - before.topLeft(), moves);
+        QVERIFY2(flicked.seen != Verdict::Wrong,
+                 qPrintable(QStringLiteral("the flick of (80, 40): ") + flicked.said));
+        if (flicked.seen == Verdict::AsItMust)
+            return;
+        // The pointer is free again and the board where it was.
+        QVERIFY2(freePointerReaches(*compositor, before, BareBoard), qPrintable(seen()));
+    }
+    qInfo("%s: every flick's press reached the program after its release", qPrintable(desktop));
 }
 
 void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()

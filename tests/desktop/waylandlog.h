@@ -22,6 +22,10 @@ public:
         int motionsBefore = 0;
         // When it was handed the button's release; negative if not yet.
         double released = -1;
+
+        // The client's own time from the press to its move request, in
+        // milliseconds across the clock's wrap; negative if it asked for none.
+        double moveDelay() const { return moveAsked < 0 ? -1 : span(seen, moveAsked); }
     };
     // A pointer motion the client was handed, or the pointer's entering its
     // surface, in the surface's coordinates.
