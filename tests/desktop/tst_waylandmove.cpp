@@ -286,6 +286,18 @@ private:
     // release it has not yet read, ends that move on the release and hands
     // the program neither the release nor a leave.)
     bool freePointerReaches(WaylandDesktop &desktop, const QRect &window, const QPoint &at) const;
+    // As freePointerReaches, and waits until the program is done with the
+    // pointer's coming there, so that a press then finds it idle. The toolkit
+    // loads the pointer's shape when the pointer first enters the board, for
+    // tens of milliseconds on a busy machine: a press handed to it straight
+    // after waits out others' turns on the processor before the program can
+    // ask for its move. A motion is handed on only once the entering has been
+    // handled.
+    bool pointerRestsAt(WaylandDesktop &desktop, const QRect &window, const QPoint &at) const
+    {
+        return freePointerReaches(desktop, window, at + QPoint(4, 0)) &&
+               freePointerReaches(desktop, window, at);
+    }
     // Clicks play once the program has the pointer over it, and waits for
     // the first problem.
     bool play(WaylandDesktop &desktop) const;
@@ -380,6 +392,7 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
     const QRect before = window(*compositor);
     QVERIFY2(!before.isNull(), qPrintable(desktop + QStringLiteral(": no board on the screen")));
 
+    QVERIFY2(pointerRestsAt(*compositor, before, BareBoard), qPrintable(seen()));
     // Twelve steps of 20 ms, as a hand drags.
     const QPoint from = before.topLeft() + BareBoard, delta(120, 70);
     QList<QPoint> points;
@@ -478,6 +491,8 @@ void tst_WaylandMove::flickMovesTheWholeWay()
     // the move; it is flicked again, a few times at most.
     const QPoint step(20, 10);
     for (qsizetype press = 0; press < 3; ++press) {
+        // The pointer is free and the board where it was.
+        QVERIFY2(pointerRestsAt(*compositor, before, BareBoard), qPrintable(seen()));
         const QPoint from = before.topLeft() + BareBoard;
         const Gesture flick =
             perform(*compositor, from,
@@ -491,8 +506,6 @@ void tst_WaylandMove::flickMovesTheWholeWay()
                  qPrintable(QStringLiteral("the flick of (80, 40): ") + flicked.said));
         if (flicked.seen == Verdict::AsItMust)
             return;
-        // The pointer is free again and the board where it was.
-        QVERIFY2(freePointerReaches(*compositor, before, BareBoard), qPrintable(seen()));
     }
     qInfo("%s: every flick's press reached the program after its release", qPrintable(desktop));
 }
