@@ -51,11 +51,19 @@ inline constexpr int TwipsPerPixel = 15;
 // The chalk line's width in pixels, at every resolution.
 inline constexpr int ChalkWidth = 3;
 
-inline const Control &control(const char *name)
+// The design's control of that name, or null for one it does not have.
+inline const Control *find(const char *name)
 {
     for (const Control &c : Controls)
         if (std::strcmp(c.name, name) == 0)
-            return c;
+            return &c;
+    return nullptr;
+}
+
+inline const Control &control(const char *name)
+{
+    if (const Control *c = find(name))
+        return *c;
     qFatal("no control %s in the design", name);
 }
 

@@ -34,21 +34,24 @@ struct Caption
     qreal pointSize;
     bool bold;
     bool underline;
+    // The lines its texts are made to fit in: the problems and answers that
+    // the quiz puts there, or the caption.
+    int lines;
 };
 
 inline constexpr Caption Captions[] = {
-    {"Label1", u" Cifrelia ", 26.25, false, false},
-    {"Label2", u"", 8.25, false, false},
-    {"Label3", u"¡Piensa y calcula!", 12, false, true},
-    {"Label4", u" Jugar ", 20.25, false, false},
-    {"Label5", u" Salir ", 20.25, false, false},
-    {"Label6", u"", 14.25, false, false},
-    {"Label7", u"", 8.25, false, false},
-    {"Label8", u"1", 0, false, false},
-    {"Label9", u"", 18, false, false},
-    {"Label10", u"", 8.25, false, false},
-    {"Label11", u"", 8.25, false, false},
-    {"Label12", u"F I N", 24, true, false},
+    {"Label1", u" Cifrelia ", 26.25, false, false, 1},
+    {"Label2", u"", 8.25, false, false, 1},
+    {"Label3", u"¡Piensa y calcula!", 12, false, true, 1},
+    {"Label4", u" Jugar ", 20.25, false, false, 1},
+    {"Label5", u" Salir ", 20.25, false, false, 1},
+    {"Label6", u"", 14.25, false, false, 3},
+    {"Label7", u"", 8.25, false, false, 1},
+    {"Label8", u"1", 0, false, false, 1},
+    {"Label9", u"", 18, false, false, 2},
+    {"Label10", u"", 8.25, false, false, 1},
+    {"Label11", u"", 8.25, false, false, 1},
+    {"Label12", u"F I N", 24, true, false, 1},
 };
 
 inline const Caption &caption(const char *name)

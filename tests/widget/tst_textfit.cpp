@@ -3,6 +3,7 @@
 // fits its label in it: wider faces stand in for Comic Sans MS, which no
 // test machine here has.
 #include "comicfont.h"
+#include "designlook.h"
 #include "formdriver.h"
 #include "textfit.h"
 
@@ -14,9 +15,18 @@ const QString Embedded = QStringLiteral("Comic Neue");
 // Installed with fontconfig on Debian, and too wide for the problems.
 const QString Wide = QStringLiteral("DejaVu Sans");
 
-const Form1::TextBox &boxOf(const QString &name)
+const Form1::TextBox &boxOf(const QString &label)
 {
-    return name == QLatin1String("problem") ? Form1::ProblemBox : Form1::AnswerBox;
+    return label == QLatin1String("Label6") ? Form1::ProblemBox : Form1::AnswerBox;
+}
+
+// A text of that many short lines.
+QString linesOf(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("línea %1").arg(i);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -53,41 +63,52 @@ void tst_TextFit::measuresTheLabelsBoxes()
 
 void tst_TextFit::fits_data()
 {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<qreal>("pointSize");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
 
-    const qreal problem = Form1::ProblemBox.pointSize;
-    const qreal answer = Form1::AnswerBox.pointSize;
-    const QString three = QStringLiteral("uno\ndos\ntres");
-    QTest::newRow("three lines of a problem")
-        << QStringLiteral("problem") << problem << three << true;
-    QTest::newRow("a fourth line of a problem")
-        << QStringLiteral("problem") << problem << three + QStringLiteral("\ncuatro") << false;
-    // Small enough for four lines within the height: the lines still count.
-    QTest::newRow("a fourth line in small print")
-        << QStringLiteral("problem") << 10.0 << three + QStringLiteral("\ncuatro") << false;
-    QTest::newRow("two lines of an answer")
-        << QStringLiteral("answer") << answer << QStringLiteral("uno\ndos") << true;
-    QTest::newRow("a third line of an answer")
-        << QStringLiteral("answer") << answer << QStringLiteral("uno\ndos\ntres") << false;
-    // Two lines, yet taller than the label.
-    QTest::newRow("two lines in large print")
-        << QStringLiteral("answer") << 32.0 << QStringLiteral("uno\ndos") << false;
+    // As many lines as the design gives each label fit it; one more never
+    // does, not even in print small enough for it within the height.
+    for (const char *label : {"Label6", "Label9"}) {
+        const DesignLook::Caption &design = DesignLook::caption(label);
+        const QString name = QString::fromLatin1(label);
+        QTest::addRow("%s, its %d lines", label, design.lines)
+            << name << design.pointSize << linesOf(design.lines) << true;
+        QTest::addRow("%s, a line more", label)
+            << name << design.pointSize << linesOf(design.lines + 1) << false;
+        QTest::addRow("%s, a line more in small print", label)
+            << name << 8.0 << linesOf(design.lines + 1) << false;
+    }
+    // Within its lines, yet taller than the label.
+    const int answerLines = DesignLook::caption("Label9").lines;
+    QTest::newRow("Label9, its lines in large print")
+        << QStringLiteral("Label9") << 32.0 << linesOf(answerLines) << false;
     // A word is never broken: it runs past the label's sides.
-    QTest::newRow("a word wider than the label")
-        << QStringLiteral("answer") << answer << QStringLiteral("cuatrocientos").repeated(6)
-        << false;
+    QTest::newRow("Label9, a word wider than it")
+        << QStringLiteral("Label9") << DesignLook::caption("Label9").pointSize
+        << QStringLiteral("cuatrocientos").repeated(6) << false;
 }
 
 void tst_TextFit::fits()
 {
-    QFETCH(QString, box);
+    QFETCH(QString, label);
     QFETCH(qreal, pointSize);
     QFETCH(QString, text);
     QFETCH(bool, expected);
-    QCOMPARE(TextFit::fits(text, ComicFont::font(pointSize), boxOf(box)), expected);
+    const Form1::TextBox &box = boxOf(label);
+    const bool fits = TextFit::fits(text, ComicFont::font(pointSize), box);
+    QVERIFY2(fits == expected,
+             qPrintable(QStringLiteral("%1 lines at %2 pt %3 %4's box of %5 lines, %6 x %7 twips; "
+                                       "the design gives it %8 lines")
+                            .arg(text.count(QLatin1Char('\n')) + 1)
+                            .arg(pointSize)
+                            .arg(fits ? QStringLiteral("fit") : QStringLiteral("do not fit"))
+                            .arg(label)
+                            .arg(box.lines)
+                            .arg(box.width)
+                            .arg(box.height)
+                            .arg(DesignLook::caption(qPrintable(label)).lines)));
 }
 
 void tst_TextFit::everyTextFits_data()
