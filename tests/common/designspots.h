@@ -21,6 +21,13 @@ inline QPoint beforeTheText(const char *label)
     return QPoint(c.left() + 8, c.center().y());
 }
 
+// The same at its right end.
+inline QPoint afterTheText(const char *label)
+{
+    const QRect c = DesignGeometry::inWindow(label);
+    return QPoint(c.right() - 8, c.center().y());
+}
+
 // Halfway between the board's top edge and a control's top, above its middle.
 inline QPoint boardAbove(const char *control)
 {
@@ -34,6 +41,13 @@ inline QPoint boardLeftOf(const char *control)
 {
     const QRect c = DesignGeometry::inWindow(control);
     return QPoint((DesignOutline::board().left() + c.left() - 1) / 2, c.center().y());
+}
+
+// Halfway between a control's bottom and the ledge, under its middle.
+inline QPoint boardBelow(const char *control)
+{
+    const QRect c = DesignGeometry::inWindow(control);
+    return QPoint(c.center().x(), (c.bottom() + 1 + DesignOutline::ledge().top()) / 2);
 }
 
 // The board between the bottom of one control and the top of the one below

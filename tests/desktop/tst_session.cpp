@@ -3,6 +3,8 @@
 // drawing, every answer, every problem, the end banner, moving the window,
 // and the toolbar's exit. Input through XTest only; the screen is read back.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "problemcatalogue.h"
 
@@ -157,7 +159,8 @@ void tst_Session::wholeSession()
 
     // The ledge moves the window, and it stays where it was left.
     const QRect before = s.geometry();
-    desktop.drag(s.onScreen(QPointF(300, 346)), s.onScreen(QPointF(300, 346)) + QPoint(60, 40));
+    const QPoint ledge = s.onScreen(QPointF(DesignOutline::ledge().center()));
+    desktop.drag(ledge, ledge + QPoint(60, 40));
     desktop.windowGeometryOnceAt(before.translated(60, 40));
     s.refresh();
     QCOMPARE(s.geometry().topLeft(), before.topLeft() + QPoint(60, 40));

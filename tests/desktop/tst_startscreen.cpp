@@ -2,6 +2,7 @@
 // The real program on a real X server: what the start screen shows, and
 // that its labels take presses without moving the window.
 #include "designgeometry.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 
 #include <QTest>
@@ -72,8 +73,7 @@ void tst_StartScreen::pressOnTheTitleDoesNothing()
     const QRect before = m_desktop->windowGeometry();
     const QImage shown = m_desktop->captureWindow();
     // The title's left end shows no text, yet the label takes the press.
-    const QPoint onTitle =
-        before.topLeft() + DesignGeometry::inWindow("Label1").topLeft() + QPoint(8, 23);
+    const QPoint onTitle = before.topLeft() + DesignSpots::beforeTheText("Label1");
     m_desktop->drag(onTitle, onTitle + QPoint(60, 40));
     m_desktop->click(onTitle);
     QVERIFY(m_desktop->caughtUp());

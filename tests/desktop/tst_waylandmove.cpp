@@ -4,6 +4,8 @@
 // board is comes from the compositor's pictures, never from the program:
 // a Wayland client does not know where its window is.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "outline.h"
 #include "waylanddesktop.h"
@@ -23,7 +25,14 @@ const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ExitLabel = DesignGeometry::inWindow("Label5");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QRect StrokeArea = DesignGeometry::WideStroke.area;
-const QPoint BareBoard(300, 30);
+// Bare board on the start screen: above the title, at its right end, below
+// it, and below the exit label; and the ledge.
+const QPoint BareBoard = DesignSpots::boardAbove("Label1");
+const QPoint BareBoardRight(DesignSpots::afterTheText("Label1").x(), BareBoard.y());
+const QPoint BelowTheTitle = DesignSpots::boardBetween("Label1", "Label3");
+const QPoint LowBoard = DesignSpots::boardBelow("Label5");
+const QPoint Ledge = DesignOutline::ledge().center();
+const QPoint OnTheTitle = DesignGeometry::centre("Label1");
 
 QString buttonName(int button)
 {
@@ -359,7 +368,7 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
 
     // The move is over: the pointer is the program's again, free, and the
     // board stays where it was left while the pointer wanders on and off it.
-    QVERIFY2(freePointerReaches(*compositor, expected, QPoint(390, 286)),
+    QVERIFY2(freePointerReaches(*compositor, expected, LowBoard),
              qPrintable(desktop +
                         QStringLiteral(": the pointer never reached the program after the "
                                        "drag; ") +
@@ -390,8 +399,8 @@ void tst_WaylandMove::quickAndBusyClicksNeverStick()
         QPoint at, then;
     };
     qsizetype presses = 0;
-    for (const Click &click : {Click{BareBoard, {390, 90}}, Click{{600, 60}, {510, 120}},
-                               Click{{300, 346}, {390, 286}}}) {
+    for (const Click &click : {Click{BareBoard, OnTheTitle}, Click{BareBoardRight, BelowTheTitle},
+                               Click{Ledge, LowBoard}}) {
         QVERIFY2(freePointerReaches(*compositor, before, click.at), qPrintable(seen()));
         compositor->press(button);
         compositor->release(button);
@@ -413,7 +422,7 @@ void tst_WaylandMove::quickAndBusyClicksNeverStick()
     compositor->release(button);
     compositor->settle(100);
     ::kill(program, SIGCONT);
-    QVERIFY2(freePointerReaches(*compositor, before, QPoint(390, 90)),
+    QVERIFY2(freePointerReaches(*compositor, before, OnTheTitle),
              qPrintable(desktop +
                         QStringLiteral(": the pointer never reached the program after a "
                                        "busy click; ") +

@@ -4,6 +4,7 @@
 // sharp, with its silhouette and the strokes on its pad, rather than be
 // blown up by the compositor from its first rendering.
 #include "designgeometry.h"
+#include "designoutline.h"
 #include "desktopfixture.h"
 #include "waylanddesktop.h"
 
@@ -17,7 +18,7 @@ const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QRect StrokeArea = DesignGeometry::WideStroke.area;
 // The ledge: bare background on either screen.
-const QPoint Ledge(300, 346);
+const QPoint Ledge = DesignOutline::ledge().center();
 
 // How many pixels of two pictures of one size differ by more than a
 // compositor's rounding.

@@ -5,6 +5,8 @@
 // button and every kind of click, the pad and the exit. Each test has a
 // desktop and a program of its own.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "outlinecompare.h"
 
@@ -19,7 +21,7 @@ namespace {
 const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ExitLabel = DesignGeometry::inWindow("Label5");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
-const QPoint Board(300, 30);
+const QPoint Board = DesignSpots::boardAbove("Label1");
 const QPoint StrokeFrom = DesignGeometry::LowStroke.from;
 const QPoint StrokeTo = DesignGeometry::LowStroke.to;
 const QRect StrokeArea = DesignGeometry::LowStroke.area;
@@ -92,14 +94,25 @@ void tst_WindowManagers::play()
 {
     const QRect geometry = m_desktop->windowGeometry();
     m_desktop->click(geometry.topLeft() + PlayLabel.center());
+    QImage shown;
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
-                     const QImage shown = m_desktop->captureWindow();
+                     shown = m_desktop->captureWindow();
                      return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
                             DesktopFixture::textPixels(shown, ProblemText) > 200;
                  },
                  5000),
-             under(QStringLiteral("a click on play did not start the game")).constData());
+             under(QStringLiteral("a click on play did not start the game: ") +
+                   DesktopFixture::textFound(
+                       shown, PlayLabel,
+                       QStringLiteral("the play label, Label4 at ") +
+                           DesignGeometry::describe(DesignGeometry::control("Label4").twips)) +
+                   QStringLiteral("; ") +
+                   DesktopFixture::textFound(
+                       shown, ProblemText,
+                       QStringLiteral("the problem text, Label6 at ") +
+                           DesignGeometry::describe(DesignGeometry::control("Label6").twips)))
+                 .constData());
 }
 
 void tst_WindowManagers::undecoratedAtItsSize()
@@ -109,7 +122,7 @@ void tst_WindowManagers::undecoratedAtItsSize()
     QVERIFY2(m_desktop->frameGeometry() == geometry,
              under(QStringLiteral("a frame around the window")).constData());
     // The whole board is on the screen, where the window manager put it.
-    QVERIFY2(QRect(0, 0, 1280, 800).contains(geometry),
+    QVERIFY2(QRect(QPoint(0, 0), DesktopFixture::Options().screenSize).contains(geometry),
              under(QStringLiteral("the window is off the screen")).constData());
 }
 
@@ -178,8 +191,10 @@ void tst_WindowManagers::pressesOutsideReachWhatIsBehind_data()
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<int>("button");
     QTest::newRow("top-left pixel, left") << QPoint(0, 0) << 1;
-    QTest::newRow("between the legs, right") << QPoint(300, 380) << 3;
-    QTest::newRow("right of the board, middle") << QPoint(668, 200) << 2;
+    using namespace DesignOutline;
+    QTest::newRow("between the legs, right") << betweenTheLegs().center() << 3;
+    QTest::newRow("right of the board, middle")
+        << QPoint((board().right() + ledge().right() + 1) / 2, board().center().y()) << 2;
 }
 
 void tst_WindowManagers::pressesOutsideReachWhatIsBehind()
