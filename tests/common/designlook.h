@@ -9,7 +9,8 @@
 
 // The window's look as designed, held by the tests apart from the program,
 // beside its geometry (designgeometry.h): the colours of the chalk and of
-// the texts, and every label's text and font. Tests find chalk and text on
+// the texts, every label's text, font and lines, and what a screen reader is
+// told of each control. Tests find chalk and text on
 // the screen by these colours and pin the program's labels to this table;
 // none keeps a copy of its own.
 namespace DesignLook {
@@ -65,6 +66,49 @@ inline const Caption &caption(const char *name)
 inline QString text(const char *name)
 {
     return QString::fromUtf16(caption(name).text);
+}
+
+// What a screen reader is told of each control it names: the accessible
+// name, empty where it is the text the quiz puts there, and the description.
+struct Spoken
+{
+    const char *name;
+    const char16_t *accessibleName;
+    const char16_t *description;
+};
+
+inline constexpr Spoken Speech[] = {
+    {"Form1", u"Cifrelia", u""},
+    {"Label1", u"Cifrelia", u""},
+    {"Label4", u"Jugar", u""},
+    {"Label5", u"Salir", u""},
+    {"Label7", u"Siguiente", u""},
+    {"Label11", u"Salir", u""},
+    {"Label10", u"Solución", u""},
+    {"Label2", u"Borrador", u""},
+    {"Picture1", u"Pizarra", u"Dibuja aquí con el ratón para hacer la cuenta"},
+    {"Picture2", u"Herramientas", u""},
+    {"Label6", u"", u"Problema"},
+    {"Label9", u"", u"Solución"},
+    {"Label12", u"Fin", u""},
+};
+
+inline const Spoken &spoken(const char *name)
+{
+    for (const Spoken &s : Speech)
+        if (std::strcmp(s.name, name) == 0)
+            return s;
+    qFatal("no spoken name for %s in the design", name);
+}
+
+inline QString accessibleName(const char *name)
+{
+    return QString::fromUtf16(spoken(name).accessibleName);
+}
+
+inline QString description(const char *name)
+{
+    return QString::fromUtf16(spoken(name).description);
 }
 
 // The height of the font's em in pixels at 96 dpi, as the design's points

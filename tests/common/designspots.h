@@ -2,6 +2,7 @@
 #pragma once
 
 #include "designgeometry.h"
+#include "designlook.h"
 #include "designoutline.h"
 
 #include <QPoint>
@@ -26,6 +27,15 @@ inline QPoint afterTheText(const char *label)
 {
     const QRect c = DesignGeometry::inWindow(label);
     return QPoint(c.right() - 8, c.center().y());
+}
+
+// On a label's first line of text, at its middle: the texts stand at the
+// top of their labels, centred, a line about an em high.
+inline QPoint onFirstLine(const char *label)
+{
+    const QRect c = DesignGeometry::inWindow(label);
+    return QPoint(c.center().x(),
+                  c.top() + DesignLook::emPixels(DesignLook::caption(label).pointSize) / 2);
 }
 
 // Halfway between the board's top edge and a control's top, above its middle.
