@@ -77,8 +77,11 @@ struct Spoken
     const char16_t *description;
 };
 
+// The window's title, which is its name to a screen reader too.
+inline constexpr const char16_t *WindowTitle = u"Cifrelia";
+
 inline constexpr Spoken Speech[] = {
-    {"Form1", u"Cifrelia", u""},
+    {"Form1", WindowTitle, u""},
     {"Label1", u"Cifrelia", u""},
     {"Label4", u"Jugar", u""},
     {"Label5", u"Salir", u""},

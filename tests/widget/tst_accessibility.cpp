@@ -225,9 +225,9 @@ void tst_Accessibility::speaksEachNewTextOnce()
         d.showAnswer();
         QCOMPARE(takeSpoken(), QStringList());
         d.next();
-        QCOMPARE(takeSpoken(),
-                 QStringList{n < ProblemCatalogue::PROBLEM_COUNT ? problem(n + 1)
-                                                                 : QStringLiteral("Fin")});
+        QCOMPARE(takeSpoken(), QStringList{n < ProblemCatalogue::PROBLEM_COUNT
+                                               ? problem(n + 1)
+                                               : DesignLook::accessibleName("Label12")});
     }
     d.next();
     d.click("Picture1");

@@ -36,7 +36,7 @@ private slots:
 void tst_Layout::window()
 {
     FormDriver d;
-    QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
+    QCOMPARE(d.form.windowTitle(), QString::fromUtf16(DesignLook::WindowTitle));
     QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
     const QRect shown(d.form.pos(), d.form.size());
