@@ -121,6 +121,19 @@ inline QString describe(const QRect &twips)
         .arg(px.height());
 }
 
+// A control as a failure names it: "Label4, which the design places at
+// 3720, 2620, 1365 x 570 twips (248, 175, 91 x 38 px)", and its container
+// where it is not the window.
+inline QString named(const char *name)
+{
+    const Control &c = control(name);
+    QString said = QStringLiteral("%1, which the design places at %2")
+                       .arg(QString::fromLatin1(name), describe(c.twips));
+    if (std::strcmp(c.container, "Form1") != 0)
+        said += QStringLiteral(" in ") + QString::fromLatin1(c.container);
+    return said;
+}
+
 // Pixels at the design resolution back in twips, for a failure to name.
 inline QRect twipsOf(const QRect &pixels)
 {

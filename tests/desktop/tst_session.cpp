@@ -72,6 +72,7 @@ const QPointF Play = centre("Label4");
 const QPointF Next = centre("Label7");
 const QPointF Answer = centre("Label10");
 const QPointF ToolbarExit = centre("Label11");
+const QRect PlayLabel = inWindow("Label4");
 const QRect ProblemBand = inWindow("Label6");
 const QRect AnswerBand = inWindow("Label9");
 const QRect Banner = inWindow("Label12");
@@ -114,8 +115,15 @@ void tst_Session::wholeSession()
     // Start screen: the title, and no problem yet.
     QVERIFY2(s.text(Title) > 50, s.textFound(Title, QStringLiteral("the title")));
     s.click(Play);
+    // The play label goes, the problem shows (the title shared its rows).
+    DesktopFixture::waitUntil([&] { return s.text(PlayLabel) == 0 && s.text(ProblemBand) > 200; },
+                              5000);
+    QVERIFY2(s.text(PlayLabel) == 0,
+             s.textFound(PlayLabel, QStringLiteral("the play label after a click on it, ") +
+                                        DesignGeometry::named("Label4")));
     QVERIFY2(s.text(ProblemBand) > 200,
-             s.textFound(ProblemBand, QStringLiteral("the problem text after play")));
+             s.textFound(ProblemBand, QStringLiteral("the problem text after play, ") +
+                                          DesignGeometry::named("Label6")));
     QVERIFY2(s.chalk(StrokeArea) == 0,
              s.chalkFound(StrokeArea, QStringLiteral("the stroke area before the stroke")));
 

@@ -82,13 +82,25 @@ void tst_StartPlace::fitsTheScreen()
 
     // Within reach: play through what shows of it, the problem appears, and
     // the toolbar's exit ends the program.
-    desktop.click(shown(DesignGeometry::inWindow("Label4")).center());
+    // The play label where the design has it, gone after the click.
+    const QRect play = shown(DesignGeometry::inWindow("Label4"));
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    QVERIFY2(DesktopFixture::textPixels(desktop.capture(), play) > 30,
+             qPrintable(DesktopFixture::textFound(desktop.capture(), play, playLabel)));
+    desktop.click(play.center());
     const QRect problem = shown(DesignGeometry::inWindow("Label6"));
-    QVERIFY2(
-        DesktopFixture::waitUntil(
-            [&] { return DesktopFixture::textPixels(desktop.capture(), problem) > 200; }, 5000),
-        qPrintable(DesktopFixture::textFound(desktop.capture(), problem,
-                                             QStringLiteral("the problem text"))));
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     const QImage screen = desktop.capture();
+                     return DesktopFixture::textPixels(screen, play) == 0 &&
+                            DesktopFixture::textPixels(screen, problem) > 200;
+                 },
+                 5000),
+             qPrintable(DesktopFixture::textFound(desktop.capture(), play, playLabel) +
+                        QStringLiteral("; ") +
+                        DesktopFixture::textFound(desktop.capture(), problem,
+                                                  QStringLiteral("the problem text, ") +
+                                                      DesignGeometry::named("Label6"))));
     desktop.click(shown(DesignGeometry::inWindow("Label11")).center());
     int exitCode = -1;
     QVERIFY2(desktop.waitForEnd(&exitCode), "the toolbar's exit did not end the program");

@@ -326,18 +326,32 @@ QString tst_WaylandMove::seen() const
 bool tst_WaylandMove::play(WaylandDesktop &desktop) const
 {
     const QRect at = window(desktop);
+    // Where the design has it: a label elsewhere leaves the design's place
+    // bare, which would pass for a label gone after the click.
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    const QImage start = desktop.capture(at);
+    if (DesktopFixture::textPixels(start, PlayLabel) <= 30) {
+        qWarning("%s", qPrintable(DesktopFixture::textFound(start, PlayLabel, playLabel)));
+        return false;
+    }
     if (!freePointerReaches(desktop, at, PlayLabel.center()))
         qWarning("the pointer never reached play: %s", qPrintable(seen()));
     desktop.click(at.topLeft() + PlayLabel.center());
+    QImage shown;
     const bool played = DesktopFixture::waitUntil(
         [&] {
-            const QImage shown = desktop.capture(at);
+            shown = desktop.capture(at);
             return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
                    DesktopFixture::textPixels(shown, ProblemText) > 200;
         },
         5000);
     if (!played)
-        qWarning("the click on play did not play: %s", qPrintable(seen()));
+        qWarning("the click on play did not play: %s; %s; %s",
+                 qPrintable(DesktopFixture::textFound(shown, PlayLabel, playLabel)),
+                 qPrintable(DesktopFixture::textFound(shown, ProblemText,
+                                                      QStringLiteral("the problem text, ") +
+                                                          DesignGeometry::named("Label6"))),
+                 qPrintable(seen()));
     return played;
 }
 

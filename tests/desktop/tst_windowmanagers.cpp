@@ -93,6 +93,14 @@ void tst_WindowManagers::cleanup()
 void tst_WindowManagers::play()
 {
     const QRect geometry = m_desktop->windowGeometry();
+    // Where the design has it: a label elsewhere leaves the design's place
+    // bare, which would pass for a label gone after the click.
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    const QString problemText =
+        QStringLiteral("the problem text, ") + DesignGeometry::named("Label6");
+    const QImage start = m_desktop->captureWindow();
+    QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
+             under(DesktopFixture::textFound(start, PlayLabel, playLabel)).constData());
     m_desktop->click(geometry.topLeft() + PlayLabel.center());
     QImage shown;
     QVERIFY2(DesktopFixture::waitUntil(
@@ -103,15 +111,8 @@ void tst_WindowManagers::play()
                  },
                  5000),
              under(QStringLiteral("a click on play did not start the game: ") +
-                   DesktopFixture::textFound(
-                       shown, PlayLabel,
-                       QStringLiteral("the play label, Label4 at ") +
-                           DesignGeometry::describe(DesignGeometry::control("Label4").twips)) +
-                   QStringLiteral("; ") +
-                   DesktopFixture::textFound(
-                       shown, ProblemText,
-                       QStringLiteral("the problem text, Label6 at ") +
-                           DesignGeometry::describe(DesignGeometry::control("Label6").twips)))
+                   DesktopFixture::textFound(shown, PlayLabel, playLabel) + QStringLiteral("; ") +
+                   DesktopFixture::textFound(shown, ProblemText, problemText))
                  .constData());
 }
 
