@@ -300,12 +300,16 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
              under(QStringLiteral("a click on the desktop did not reach it")).constData());
     QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
     play();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
 }
 
 void tst_WindowManagers::strokeShowsOnThePad()
 {
     play();
+    if (QTest::currentTestFailed())
+        return;
     const QRect geometry = m_desktop->windowGeometry();
     QCOMPARE(DesktopFixture::chalkPixels(m_desktop->captureWindow(), StrokeArea), 0);
     m_desktop->drag(geometry.topLeft() + StrokeFrom, geometry.topLeft() + StrokeTo);
