@@ -35,7 +35,9 @@ QString described(const DesignGeometry::Control &c)
     const QString place = DesignGeometry::describe(c.twips);
     if (qstrcmp(c.container, "Form1") == 0)
         return place;
-    return place + QStringLiteral(" in ") + QString::fromLatin1(c.container);
+    return place + QStringLiteral(" in %1, at %2")
+                       .arg(QString::fromLatin1(c.container),
+                            DesignGeometry::describe(DesignGeometry::control(c.container).twips));
 }
 
 QJsonObject controls()

@@ -130,7 +130,8 @@ inline QString named(const char *name)
     QString said = QStringLiteral("%1, which the design places at %2")
                        .arg(QString::fromLatin1(name), describe(c.twips));
     if (std::strcmp(c.container, "Form1") != 0)
-        said += QStringLiteral(" in ") + QString::fromLatin1(c.container);
+        said += QStringLiteral(" in %1, at %2")
+                    .arg(QString::fromLatin1(c.container), describe(control(c.container).twips));
     return said;
 }
 

@@ -3,6 +3,7 @@
 // fits its label in it: wider faces stand in for Comic Sans MS, which no
 // test machine here has.
 #include "comicfont.h"
+#include "designgeometry.h"
 #include "designlook.h"
 #include "formdriver.h"
 #include "textfit.h"
@@ -18,6 +19,27 @@ const QString Wide = QStringLiteral("DejaVu Sans");
 const Form1::TextBox &boxOf(const QString &label)
 {
     return label == QLatin1String("Label6") ? Form1::ProblemBox : Form1::AnswerBox;
+}
+
+// The program's boxes against the design's, for a failure to name: whether
+// a face fits depends on them.
+QString boxesAgainstTheDesign()
+{
+    QStringList said;
+    for (const char *label : {"Label6", "Label9"}) {
+        const Form1::TextBox &box = boxOf(QString::fromLatin1(label));
+        const QRect design = DesignGeometry::control(label).twips;
+        said << QStringLiteral("%1's box is %2 x %3 twips of %4 lines, the design's %5 x %6 "
+                               "twips of %7 lines")
+                    .arg(QString::fromLatin1(label))
+                    .arg(box.width)
+                    .arg(box.height)
+                    .arg(box.lines)
+                    .arg(design.width())
+                    .arg(design.height())
+                    .arg(DesignLook::caption(label).lines);
+    }
+    return said.join(QStringLiteral("; "));
 }
 
 // A text of that many short lines.
@@ -139,7 +161,14 @@ void tst_TextFit::everyTextFits()
     QFont answerFont = ComicFont::font(Form1::AnswerBox.pointSize);
     answerFont.setFamily(family);
     answerFont.setStretch(answerStretch);
-    QCOMPARE(TextFit::everyTextFits(problemFont, answerFont), expected);
+    const bool fits = TextFit::everyTextFits(problemFont, answerFont);
+    QVERIFY2(
+        fits == expected,
+        qPrintable(QStringLiteral("every text %1 in %2 at stretches %3 and %4: ")
+                       .arg(fits ? QStringLiteral("fits") : QStringLiteral("does not fit"), family)
+                       .arg(problemStretch)
+                       .arg(answerStretch) +
+                   boxesAgainstTheDesign()));
 }
 
 void tst_TextFit::takesSystemFace_data()
@@ -163,7 +192,10 @@ void tst_TextFit::takesSystemFace()
     QFont::insertSubstitution(QStringLiteral("Cifrelia Stand-in"), Embedded);
     const bool taken = ComicFont::takesSystemFace(family);
     QFont::removeSubstitutions(QStringLiteral("Cifrelia Stand-in"));
-    QCOMPARE(taken, expected);
+    QVERIFY2(taken == expected, qPrintable(QStringLiteral("%1 %2: ").arg(
+                                               family, taken ? QStringLiteral("is taken")
+                                                             : QStringLiteral("is not taken")) +
+                                           boxesAgainstTheDesign()));
 }
 
 QTEST_MAIN(tst_TextFit)
