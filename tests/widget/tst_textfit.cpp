@@ -6,6 +6,7 @@
 #include "designgeometry.h"
 #include "designlook.h"
 #include "formdriver.h"
+#include "problemcatalogue.h"
 #include "textfit.h"
 
 #include <QFontDatabase>
@@ -40,6 +41,27 @@ QString boxesAgainstTheDesign()
                     .arg(DesignLook::caption(label).lines);
     }
     return said.join(QStringLiteral("; "));
+}
+
+// The first text that does not fit its box in these fonts, for a failure
+// to name.
+QString firstMisfit(const QFont &problemFont, const QFont &answerFont)
+{
+    for (const ProblemCatalogue::Row &row : ProblemCatalogue::rows()) {
+        const QString key = QString::fromUtf16(row.key);
+        if (!TextFit::fits(QString::fromUtf16(row.problem), problemFont, Form1::ProblemBox))
+            return QStringLiteral("problem %1 does not fit").arg(key);
+        if (!TextFit::fits(QString::fromUtf16(row.answer), answerFont, Form1::AnswerBox))
+            return QStringLiteral("answer %1 does not fit").arg(key);
+    }
+    return QStringLiteral("every text fits");
+}
+
+QFont inFamily(qreal pointSize, const QString &family)
+{
+    QFont font = ComicFont::font(pointSize);
+    font.setFamily(family);
+    return font;
 }
 
 // A text of that many short lines.
@@ -162,13 +184,11 @@ void tst_TextFit::everyTextFits()
     answerFont.setFamily(family);
     answerFont.setStretch(answerStretch);
     const bool fits = TextFit::everyTextFits(problemFont, answerFont);
-    QVERIFY2(
-        fits == expected,
-        qPrintable(QStringLiteral("every text %1 in %2 at stretches %3 and %4: ")
-                       .arg(fits ? QStringLiteral("fits") : QStringLiteral("does not fit"), family)
-                       .arg(problemStretch)
-                       .arg(answerStretch) +
-                   boxesAgainstTheDesign()));
+    QVERIFY2(fits == expected, qPrintable(QStringLiteral("%1 in %2 at stretches %3 and %4: ")
+                                              .arg(firstMisfit(problemFont, answerFont), family)
+                                              .arg(problemStretch)
+                                              .arg(answerStretch) +
+                                          boxesAgainstTheDesign()));
 }
 
 void tst_TextFit::takesSystemFace_data()
@@ -192,10 +212,12 @@ void tst_TextFit::takesSystemFace()
     QFont::insertSubstitution(QStringLiteral("Cifrelia Stand-in"), Embedded);
     const bool taken = ComicFont::takesSystemFace(family);
     QFont::removeSubstitutions(QStringLiteral("Cifrelia Stand-in"));
-    QVERIFY2(taken == expected, qPrintable(QStringLiteral("%1 %2: ").arg(
-                                               family, taken ? QStringLiteral("is taken")
-                                                             : QStringLiteral("is not taken")) +
-                                           boxesAgainstTheDesign()));
+    const QString misfit = firstMisfit(inFamily(Form1::ProblemBox.pointSize, family),
+                                       inFamily(Form1::AnswerBox.pointSize, family));
+    QVERIFY2(taken == expected,
+             qPrintable(family +
+                        (taken ? QStringLiteral(" is taken") : QStringLiteral(" is not taken")) +
+                        QStringLiteral(" (%1): ").arg(misfit) + boxesAgainstTheDesign()));
 }
 
 QTEST_MAIN(tst_TextFit)
