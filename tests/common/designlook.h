@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <cstring>
 
 // The window's look as designed, held by the tests apart from the program,
@@ -55,12 +56,19 @@ inline constexpr Caption Captions[] = {
     {"Label12", u"F I N", 24, true, false, 1},
 };
 
+// The row of a table for a control, by its name.
+template <typename Row, std::size_t N>
+const Row &byName(const Row (&table)[N], const char *name, const char *what)
+{
+    for (const Row &row : table)
+        if (std::strcmp(row.name, name) == 0)
+            return row;
+    qFatal("no %s for %s in the design", what, name);
+}
+
 inline const Caption &caption(const char *name)
 {
-    for (const Caption &c : Captions)
-        if (std::strcmp(c.name, name) == 0)
-            return c;
-    qFatal("no label %s in the design", name);
+    return byName(Captions, name, "label");
 }
 
 inline QString text(const char *name)
@@ -98,10 +106,7 @@ inline constexpr Spoken Speech[] = {
 
 inline const Spoken &spoken(const char *name)
 {
-    for (const Spoken &s : Speech)
-        if (std::strcmp(s.name, name) == 0)
-            return s;
-    qFatal("no spoken name for %s in the design", name);
+    return byName(Speech, name, "spoken name");
 }
 
 inline QString accessibleName(const char *name)
