@@ -3,6 +3,9 @@
 // window on the screen. A frameless top-level window of Cifrelia's size and
 // place that paints one flat colour, and nothing else: no fonts, no
 // pictures, no child widgets.
+#include "colours.h"
+#include "programplaces.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -15,15 +18,15 @@ public:
     BareWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         setWindowTitle(QStringLiteral("Bare"));
-        setFixedSize(676, 420);
-        move(62, 90);
+        setFixedSize(ProgramPlaces::window().size());
+        move(ProgramPlaces::window().topLeft());
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x31, 0x63, 0x63));
+        painter.fillRect(rect(), QColor(Colours::Board));
     }
 };
 

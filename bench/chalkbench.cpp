@@ -11,6 +11,7 @@
 //
 // Usage: cifrelia-chalkbench [--moves N] [--rounds R] CIFRELIA SCRIBBLE_PAD
 #include "processes.h"
+#include "programplaces.h"
 #include "xserver.h"
 
 #include <cmath>
@@ -30,10 +31,8 @@ constexpr std::int64_t MoveTimeoutNs = 1'000'000'000;
 
 // Where the pad lies in Cifrelia's window at 96 dpi, and its play label's
 // centre; the scribble pad's window is the pad alone.
-constexpr int PadLeft = 40;
-constexpr int PadTop = 98;
-constexpr int PlayX = 293;
-constexpr int PlayY = 193;
+const QPoint Pad = ProgramPlaces::pad().topLeft();
+const QPoint Play = ProgramPlaces::playLabel().center();
 
 struct Stroke
 {
@@ -84,11 +83,11 @@ Stroke draw(XServer &server, const std::string &program, bool cifrelia, int move
         fail(program + " has no window");
     int left = window->x, top = window->y;
     if (cifrelia) {
-        server.moveTo(left + PlayX, top + PlayY);
+        server.moveTo(left + Play.x(), top + Play.y());
         server.press(1);
         server.release(1);
-        left += PadLeft;
-        top += PadTop;
+        left += Pad.x();
+        top += Pad.y();
     }
     server.quiet(300);
 

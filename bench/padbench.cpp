@@ -16,6 +16,7 @@
 // costs: a count that holds on any machine.
 #include "form1.h"
 #include "picturebox.h"
+#include "programplaces.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr qreal PenWidth = 3.0;
+constexpr qreal PenWidth = Form1::PenWidth;
 
 // A looping, hand-like curve over the open part of the pad (clear of the
 // toolbar) in whole pixels, as a mouse reports them, steps of about four
@@ -45,7 +46,8 @@ constexpr qreal PenWidth = 3.0;
 std::vector<QPointF> strokePath()
 {
     std::vector<QPointF> points;
-    const QPointF centre(300, 110);
+    // The pad's middle: the curve stays clear of the toolbar.
+    const QPointF centre = QRectF(QPointF(0, 0), QSizeF(ProgramPlaces::pad().size())).center();
     qreal t = 0;
     while (points.size() < 4096) {
         const QPointF p = QPointF(centre + QPointF(250 * std::sin(t) + 30 * std::sin(7 * t),

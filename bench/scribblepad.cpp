@@ -4,6 +4,9 @@
 // window the size of Cifrelia's pad, where its pad lies on the screen, in
 // the board's colour; each move with the left button held draws a segment
 // with the same pen into an image, and repaints only the area it touched.
+#include "colours.h"
+#include "programplaces.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -13,7 +16,7 @@
 
 namespace {
 
-constexpr int PenWidth = 3;
+constexpr int PenWidth = Form1::PenWidth;
 
 class ScribblePad : public QWidget
 {
@@ -23,10 +26,11 @@ public:
         setWindowTitle(QStringLiteral("Scribble"));
         setAttribute(Qt::WA_StaticContents);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(617, 238);
-        move(62 + 40, 90 + 98);
+        const QRect pad = ProgramPlaces::pad();
+        setFixedSize(pad.size());
+        move(ProgramPlaces::window().topLeft() + pad.topLeft());
         m_image = QImage(size(), QImage::Format_RGB32);
-        m_image.fill(QColor(49, 99, 99));
+        m_image.fill(QColor(Colours::Board));
     }
 
 protected:

@@ -9,6 +9,10 @@
 // same line at 20 points, the size of the window's buttons. From a scale of
 // 3 up its glyphs are past the toolkit's glyph cache (64 pixels) and drawn
 // as outlines, which the default font's are not.
+
+#include "colours.h"
+#include "programplaces.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -21,15 +25,15 @@ public:
     TextWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         setWindowTitle(QStringLiteral("Text"));
-        setFixedSize(676, 420);
-        move(62, 90);
+        setFixedSize(ProgramPlaces::window().size());
+        move(ProgramPlaces::window().topLeft());
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x31, 0x63, 0x63));
+        painter.fillRect(rect(), QColor(Colours::Board));
 #ifdef TEXT_POINT_SIZE
         QFont font = painter.font();
         font.setPointSize(TEXT_POINT_SIZE);

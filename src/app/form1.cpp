@@ -103,6 +103,11 @@ void Form1::placeTwips(QWidget *control, const TextBox &box) const
     placeTwips(control, box.left, box.top, box.width, box.height);
 }
 
+void Form1::placeTwips(QWidget *control, const Place &place) const
+{
+    placeTwips(control, place.left, place.top, place.width, place.height);
+}
+
 void Form1::createControls()
 {
     auto makeLabel = [this](QWidget *container, const char *name, const QString &text,
@@ -130,7 +135,7 @@ void Form1::createControls()
     placeTwips(Label3, 4125, 1900, 2205, 345);
 
     Label4 = makeLabel(this, "Label4", QStringLiteral(" Jugar "), ComicFont::font(20.25));
-    placeTwips(Label4, 3720, 2620, 1365, 570);
+    placeTwips(Label4, PlayPlace);
 
     Label5 = makeLabel(this, "Label5", QStringLiteral(" Salir "), ComicFont::font(20.25));
     placeTwips(Label5, 5520, 2620, 1155, 570);
@@ -142,7 +147,7 @@ void Form1::createControls()
 
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    placeTwips(Picture1, 600, 1470, 9255, 3570);
+    placeTwips(Picture1, PadPlace);
     Picture1->setBackColor(Teal);
     Picture1->setForeColor(QColor(ChalkColour));
     Picture1->setDrawWidth(PenWidth);

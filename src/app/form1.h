@@ -44,6 +44,18 @@ public:
     static constexpr QRgb ChalkColour = qRgb(255, 255, 255);
     static constexpr QRgb TextColour = qRgb(255, 255, 255);
 
+    // A control's place in its container, in twips.
+    struct Place
+    {
+        int left;
+        int top;
+        int width;
+        int height;
+    };
+    // Picture1, the pad, and Label4, the start screen's play label.
+    static constexpr Place PadPlace{600, 1470, 9255, 3570};
+    static constexpr Place PlayPlace{3720, 2620, 1365, 570};
+
     // A label that shows the quiz's texts: its place in its container in
     // twips, the size of its font, and the lines each of its texts is made
     // to fit in.
@@ -84,6 +96,7 @@ private:
     void createControls();
     void placeTwips(QWidget *control, int left, int top, int width, int height) const;
     void placeTwips(QWidget *control, const TextBox &box) const;
+    void placeTwips(QWidget *control, const Place &place) const;
     // The pictures, pointers and icon; the pictures again whenever the
     // window's device pixel ratio has changed.
     void applyArtwork();

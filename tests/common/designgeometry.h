@@ -51,11 +51,19 @@ inline constexpr int TwipsPerPixel = 15;
 // The chalk line's width in pixels, at every resolution.
 inline constexpr int ChalkWidth = 3;
 
-inline const Control &control(const char *name)
+// The design's control of that name, or null for one it does not have.
+inline const Control *find(const char *name)
 {
     for (const Control &c : Controls)
         if (std::strcmp(c.name, name) == 0)
-            return c;
+            return &c;
+    return nullptr;
+}
+
+inline const Control &control(const char *name)
+{
+    if (const Control *c = find(name))
+        return *c;
     qFatal("no control %s in the design", name);
 }
 
@@ -111,6 +119,20 @@ inline QString describe(const QRect &twips)
         .arg(px.top())
         .arg(px.width())
         .arg(px.height());
+}
+
+// A control as a failure names it: "Label4, which the design places at
+// 3720, 2620, 1365 x 570 twips (248, 175, 91 x 38 px)", and its container
+// where it is not the window.
+inline QString named(const char *name)
+{
+    const Control &c = control(name);
+    QString said = QStringLiteral("%1, which the design places at %2")
+                       .arg(QString::fromLatin1(name), describe(c.twips));
+    if (std::strcmp(c.container, "Form1") != 0)
+        said += QStringLiteral(" in %1, at %2")
+                    .arg(QString::fromLatin1(c.container), describe(control(c.container).twips));
+    return said;
 }
 
 // Pixels at the design resolution back in twips, for a failure to name.

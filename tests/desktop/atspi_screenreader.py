@@ -11,6 +11,7 @@ the answer, goes on to the next problem and leaves with the toolbar's
 "Salir". Everything it starts it stops again.
 """
 
+import json
 import os
 import signal
 import subprocess
@@ -18,11 +19,34 @@ import sys
 import tempfile
 import time
 
-PROBLEM_1 = ("Queremos comprar 1 Kg de fresas. Tenemos 9 Euros y 250 gramos de fresas "
-             "cuestan 1,75 Euros. ¿Cuánto dinero nos sobrará?.")
-ANSWER_1 = "Nos sobrarán 2 Euros"
-PROBLEM_2 = ("Han asfaltado una carretera. Cada Km asfaltado ha costado 500 Euros. "
-             "Si han invertido 3.500 Euros, ¿Cuántos Km han asfaltado?")
+
+
+def load_design():
+    """The window's design as the C++ tests hold it (tests/common) and the
+    catalogue's texts, which the build writes as JSON: CIFRELIA_DESIGN
+    names the file."""
+    path = os.environ.get("CIFRELIA_DESIGN")
+    if not path:
+        raise SystemExit("CIFRELIA_DESIGN names no design copy: run the test through ctest")
+    with open(path, encoding="utf-8") as design:
+        return json.load(design)
+
+
+DESIGN = load_design()
+PROBLEM_1 = DESIGN["problems"][0]["problem"]
+ANSWER_1 = DESIGN["problems"][0]["answer"]
+PROBLEM_2 = DESIGN["problems"][1]["problem"]
+
+
+def accessible_name(control):
+    """The accessible name the design gives a control."""
+    return DESIGN["speech"][control]["name"]
+
+
+def described(control):
+    """The accessible description the design gives a control."""
+    return DESIGN["speech"][control]["description"]
+
 
 failures = []
 checks = 0
@@ -200,54 +224,62 @@ def read_screen(program):
         return
     locale = application_locale(program.pid)
     check(locale == "es_ES", f"it says it speaks Spanish, whatever the user's locale: {locale}")
-    window = wait_until(lambda: find(app, pyatspi.ROLE_FRAME, name="Cifrelia"))
-    if not check(window is not None, "its window is a frame named Cifrelia"):
+    title = accessible_name("Form1")
+    window = wait_until(lambda: find(app, pyatspi.ROLE_FRAME, name=title))
+    if not check(window is not None, f"its window is a frame named {title}"):
         return
 
-    play = wait_until(lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, name="Jugar"))
-    check(play is not None and showing(play), "the start screen offers the button Jugar")
-    problem = find(window, pyatspi.ROLE_LABEL, description="Problema")
+    play_name = accessible_name("Label4")
+    play = wait_until(lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, name=play_name))
+    check(play is not None and showing(play), f"the start screen offers the button {play_name}")
+    problem = find(window, pyatspi.ROLE_LABEL, description=described("Label6"))
     check(problem is not None and not showing(problem),
           "the problem text is there but not shown on the start screen")
     if play is None or problem is None:
         return
 
-    check(press(play), "Jugar can be pressed")
-    check(wait_until(lambda: showing(problem)) is not None, "the problem text shows after Jugar")
-    check(problem.name == PROBLEM_1, "the screen reader reads problem 1: " + problem.name)
+    check(press(play), f"{play_name} can be pressed")
+    check(wait_until(lambda: showing(problem)) is not None,
+          f"the problem text shows after {play_name}")
+    check(problem.name == PROBLEM_1, f"the screen reader reads problem 1: {problem.name!r}, "
+          f"where the catalogue has {PROBLEM_1!r}")
 
     toolbar = find(window, pyatspi.ROLE_TOOL_BAR)
+    nxt, leave, show, clear = (accessible_name(control)
+                               for control in ("Label7", "Label11", "Label10", "Label2"))
     buttons = {}
-    for name in ("Siguiente", "Salir", "Solución", "Borrador"):
+    for name in (nxt, leave, show, clear):
         buttons[name] = toolbar and find(toolbar, pyatspi.ROLE_PUSH_BUTTON, name=name)
         check(bool(buttons[name]) and showing(buttons[name]), "the toolbar shows the button " + name)
     if not all(buttons.values()):
         return
-    check(not sensitive(buttons["Siguiente"]), "Siguiente is disabled until the answer shows")
+    check(not sensitive(buttons[nxt]), f"{nxt} is disabled until the answer shows")
     # The toolbar lies on the pad: the hit test finds what is on top.
     for name, button in buttons.items():
         check(found_at_point(window, button), f"the hit test at {name} finds it")
 
-    answer = find(window, pyatspi.ROLE_LABEL, description="Solución")
-    press(buttons["Solución"])
+    answer = find(window, pyatspi.ROLE_LABEL, description=described("Label9"))
+    press(buttons[show])
     check(answer is not None and wait_until(lambda: showing(answer) and answer.name == ANSWER_1)
-          is not None, "the answer is read after Solución")
-    check(wait_until(lambda: sensitive(buttons["Siguiente"])) is not None,
-          "Siguiente is enabled once the answer shows")
-    check(not sensitive(buttons["Solución"]), "Solución is disabled while the answer shows")
+          is not None, f"the answer is read after {show}: "
+          f"{answer.name if answer is not None else None!r}, where the catalogue has {ANSWER_1!r}")
+    check(wait_until(lambda: sensitive(buttons[nxt])) is not None,
+          f"{nxt} is enabled once the answer shows")
+    check(not sensitive(buttons[show]), f"{show} is disabled while the answer shows")
     check(answer is not None and found_at_point(window, answer),
           "the hit test at the answer finds it")
 
-    press(buttons["Siguiente"])
+    press(buttons[nxt])
     check(wait_until(lambda: problem.name == PROBLEM_2) is not None,
-          "the screen reader reads problem 2 after Siguiente: " + problem.name)
+          f"the screen reader reads problem 2 after {nxt}: {problem.name!r}, "
+          f"where the catalogue has {PROBLEM_2!r}")
 
-    press(buttons["Salir"])
+    press(buttons[leave])
     try:
         code = program.wait(timeout=15)
     except subprocess.TimeoutExpired:
         code = None
-    check(code == 0, "Salir ends the program with status 0")
+    check(code == 0, f"{leave} ends the program with status 0")
 
 
 def outside(binary):

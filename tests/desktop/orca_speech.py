@@ -29,21 +29,36 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_screenreader import (  # noqa: E402
-    ANSWER_1, PROBLEM_1, PROBLEM_2, start_xvfb, stop_process)
+    ANSWER_1, DESIGN, PROBLEM_1, PROBLEM_2, accessible_name, start_xvfb, stop_process)
 
 SKIP = 77
 TIMEOUT = 60.0
 
-# Where the controls lie in the window: a point inside each, in pixels at
-# 96 dpi, from the window's design.
-PLAY = (293, 193)
-START_EXIT = (406, 193)
-PROBLEM = (348, 40)
-ANSWER = (348, 165)
-NEXT = (504, 324)
-TOOLBAR_EXIT = (542, 324)
-SHOW_ANSWER = (576, 324)
-CLEAR = (624, 324)
+
+
+class Spot:
+    """Where the pointer goes in the window, in pixels at 96 dpi, from the
+    design copy: a control's middle, or the middle of a text's first line.
+    A failure names it with the design's place of the control."""
+
+    def __init__(self, control, first_line=False):
+        self.control = control
+        self.point = tuple(DESIGN["captions"][control]["firstLine"] if first_line
+                           else DESIGN["controls"][control]["centre"])
+
+    def __str__(self):
+        return (f"{self.control} at {self.point[0]}, {self.point[1]} "
+                f"(the design has it at {DESIGN['controls'][self.control]['described']})")
+
+
+PLAY = Spot("Label4")
+START_EXIT = Spot("Label5")
+PROBLEM = Spot("Label6", first_line=True)
+ANSWER = Spot("Label9", first_line=True)
+NEXT = Spot("Label7")
+TOOLBAR_EXIT = Spot("Label11")
+SHOW_ANSWER = Spot("Label10")
+CLEAR = Spot("Label2")
 
 SPEECHD_CONF = """\
 AddModule "record" "sd_generic" "record.conf"
@@ -215,7 +230,7 @@ def window_origin(display, timeout=TIMEOUT):
     """The top-left corner of the mapped Cifrelia window on the screen."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        info = subprocess.run(["xwininfo", "-display", display, "-name", "Cifrelia"],
+        info = subprocess.run(["xwininfo", "-display", display, "-name", accessible_name("Form1")],
                               capture_output=True, text=True)
         if info.returncode == 0 and "IsViewable" in info.stdout:
             values = {}
@@ -316,7 +331,7 @@ def inside(binary, home):
         if not check(origin is not None, "the window is mapped"):
             return 1
         first = record.next()
-        check(first is not None and first.startswith("Cifrelia"),
+        check(first is not None and first.startswith(accessible_name("Form1")),
               f"Orca names the window as it appears: {first!r}")
         try:
             play_through(xtest, origin, record)
@@ -342,9 +357,9 @@ def inside(binary, home):
 # Orca names the container the pointer enters before what lies under the
 # pointer: the window, the pad or the toolbar, each where it is the control's
 # own.
-WINDOW = ("Cifrelia",)
-PAD = ("Pizarra",)
-TOOLBAR = ("Herramientas",)
+WINDOW = (accessible_name("Form1"),)
+PAD = (accessible_name("Picture1"),)
+TOOLBAR = (accessible_name("Picture2"),)
 
 # Orca follows a label's text with the role name the toolkit gives it,
 # untranslated as Qt 6.4 has no Spanish of its own loaded; an announcement
@@ -371,8 +386,8 @@ def play_through(xtest, origin, record):
             raise Diverged(f"{what}, but Orca said {said!r}" if said is not None
                            else f"{what}, but Orca said nothing in {TIMEOUT:.0f} s")
 
-    def hover(point, name, within, label=False):
-        xtest.move(*at(point))
+    def hover(spot, name, within, label=False):
+        xtest.move(*at(spot.point))
         # Each container once at most, then the control: anything else is
         # the end of the sequence, at once.
         said = record.next()
@@ -383,27 +398,28 @@ def play_through(xtest, origin, record):
             said = record.next()
         found = spoken_as_label(said, name) if label else \
             said is not None and (said == name or said.startswith(name + " "))
-        step(found, f"the pointer on {name!r} reads it", said)
+        step(found, f"the pointer on {name!r}, {spot}, reads it", said)
 
     def click(text, after):
         xtest.click()
         said = record.next()
-        step(spoken_as_label(said, text), f"after {after}, the board's text and only it", said)
+        step(spoken_as_label(said, text), f"after {after}, the board's text {text!r} and only it",
+             said)
 
     try:
         # Orca presents the window as it becomes active, then its focus, the
         # window again: "Cifrelia frame", "Cifrelia".
-        hover(START_EXIT, "Salir", WINDOW)
-        hover(PLAY, "Jugar", WINDOW)
-        click(PROBLEM_1, "Jugar")
-        hover(SHOW_ANSWER, "Solución", TOOLBAR)
-        click(ANSWER_1, "Solución")
+        hover(START_EXIT, accessible_name("Label5"), WINDOW)
+        hover(PLAY, accessible_name("Label4"), WINDOW)
+        click(PROBLEM_1, accessible_name("Label4"))
+        hover(SHOW_ANSWER, accessible_name("Label10"), TOOLBAR)
+        click(ANSWER_1, accessible_name("Label10"))
         hover(ANSWER, ANSWER_1, PAD, label=True)
-        hover(NEXT, "Siguiente", TOOLBAR)
-        click(PROBLEM_2, "Siguiente")
+        hover(NEXT, accessible_name("Label7"), TOOLBAR)
+        click(PROBLEM_2, accessible_name("Label7"))
         hover(PROBLEM, PROBLEM_2, WINDOW, label=True)
-        hover(CLEAR, "Borrador", TOOLBAR)
-        hover(TOOLBAR_EXIT, "Salir", TOOLBAR)
+        hover(CLEAR, accessible_name("Label2"), TOOLBAR)
+        hover(TOOLBAR_EXIT, accessible_name("Label11"), TOOLBAR)
     except Diverged as diverged:
         print(f"FAIL!  : the spoken sequence went astray: {diverged}", flush=True)
         return False

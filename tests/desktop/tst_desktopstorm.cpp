@@ -6,6 +6,8 @@
 //
 // CIFRELIA_STORM_SEED and CIFRELIA_DESKTOP_STORM_EVENTS replay or lengthen it.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 
 #include <QRandomGenerator>
@@ -16,7 +18,7 @@
 
 namespace {
 
-const QRect Screen(0, 0, 1280, 800);
+const QRect Screen(QPoint(0, 0), DesktopFixture::Options().screenSize);
 
 // Drags the window back to where it started, by whichever bit of its bare
 // background is on the screen: the storm's own drags make it wander off.
@@ -25,8 +27,17 @@ QRect bringHome(DesktopFixture &desktop, const QPoint &home)
     const QRect window = desktop.windowGeometry();
     if (window.topLeft() == home)
         return window;
-    for (const QPoint spot : {QPoint(300, 346), QPoint(60, 346), QPoint(640, 346), QPoint(348, 9),
-                              QPoint(60, 9), QPoint(640, 9), QPoint(100, 411), QPoint(560, 411)}) {
+    // Across the ledge and along the board's top, and the feet.
+    using namespace DesignOutline;
+    const QRect board = DesignOutline::board();
+    const int ledgeRow = ledge().center().y();
+    const int topRow = DesignSpots::boardAbove("Label6").y();
+    QList<QPoint> spots;
+    for (const int x : {board.center().x(), board.left() + board.width() / 24,
+                        board.right() - board.width() / 24})
+        spots << QPoint(x, ledgeRow) << QPoint(x, topRow);
+    spots << leftFoot().center() << rightFoot().center();
+    for (const QPoint spot : spots) {
         const QPoint from = window.topLeft() + spot;
         if (Screen.contains(from)) {
             desktop.drag(from, home + spot, 1, 6);
@@ -61,9 +72,12 @@ void tst_DesktopStorm::storm()
     // Window pixels at the design resolution: the controls, a bare place and the ledge.
     using DesignGeometry::centre;
     using DesignGeometry::inWindow;
+    const QPoint leftOfTheBoard(DesignOutline::board().left() / 2,
+                                DesignOutline::board().center().y());
+    const QPoint ledge = DesignOutline::ledge().center();
     const QList<QPoint> targets = {
         centre("Label4"), centre("Label1"),   centre("Label6"), centre("Label7"), centre("Label10"),
-        centre("Label2"), centre("Picture1"), centre("Label9"), {30, 200},        {300, 346}};
+        centre("Label2"), centre("Picture1"), centre("Label9"), leftOfTheBoard,   ledge};
     const QRegion exits = QRegion(inWindow("Label5")) + QRegion(inWindow("Label11"));
     const QSize size = DesignGeometry::window().size();
     const int keys[] = {50, 37}; // Shift_L, Control_L
@@ -72,7 +86,7 @@ void tst_DesktopStorm::storm()
     QRect window = desktop.windowGeometry();
     const QPoint home = window.topLeft();
     bool held[4] = {};
-    QPoint last(300, 250);
+    QPoint last = centre("Picture1");
     bool keyHeld[2] = {};
     int sent = 0;
     while (sent < count) {

@@ -48,9 +48,23 @@ bool play(DesktopFixture &desktop, const QStringList &environment, Screens &scre
     screens.size = geometry.size();
     const double scale = geometry.width() / double(DesignGeometry::window().width());
     screens.start = desktop.captureWindow();
-    desktop.click(geometry.topLeft() +
-                  (QPointF(DesignGeometry::centre("Label4")) * scale).toPoint());
+    // The play label where the design has it, gone after the click.
+    const QRectF design = DesignGeometry::inWindow("Label4");
+    const QRect play(QPointF(design.topLeft() * scale).toPoint(), (design.size() * scale).toSize());
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    if (DesktopFixture::textPixels(screens.start, play) <= 30) {
+        error = DesktopFixture::textFound(screens.start, play, playLabel);
+        return false;
+    }
+    desktop.click(geometry.topLeft() + play.center());
+    DesktopFixture::waitUntil(
+        [&] { return DesktopFixture::textPixels(desktop.captureWindow(), play) == 0; }, 5000);
     screens.problem = desktop.captureWindow();
+    if (DesktopFixture::textPixels(screens.problem, play) != 0) {
+        error = QStringLiteral("the click on play did not play: ") +
+                DesktopFixture::textFound(screens.problem, play, playLabel);
+        return false;
+    }
     return true;
 }
 

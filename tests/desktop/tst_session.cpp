@@ -3,6 +3,8 @@
 // drawing, every answer, every problem, the end banner, moving the window,
 // and the toolbar's exit. Input through XTest only; the screen is read back.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "problemcatalogue.h"
 
@@ -70,6 +72,7 @@ const QPointF Play = centre("Label4");
 const QPointF Next = centre("Label7");
 const QPointF Answer = centre("Label10");
 const QPointF ToolbarExit = centre("Label11");
+const QRect PlayLabel = inWindow("Label4");
 const QRect ProblemBand = inWindow("Label6");
 const QRect AnswerBand = inWindow("Label9");
 const QRect Banner = inWindow("Label12");
@@ -111,9 +114,20 @@ void tst_Session::wholeSession()
 
     // Start screen: the title, and no problem yet.
     QVERIFY2(s.text(Title) > 50, s.textFound(Title, QStringLiteral("the title")));
+    // The play label where the design has it: a label elsewhere leaves the
+    // design's place bare, which would pass for a label gone after the click.
+    QVERIFY2(s.text(PlayLabel) > 30, s.textFound(PlayLabel, QStringLiteral("the play label, ") +
+                                                                DesignGeometry::named("Label4")));
     s.click(Play);
+    // The play label goes, the problem shows (the title shared its rows).
+    DesktopFixture::waitUntil([&] { return s.text(PlayLabel) == 0 && s.text(ProblemBand) > 200; },
+                              5000);
+    QVERIFY2(s.text(PlayLabel) == 0,
+             s.textFound(PlayLabel, QStringLiteral("the play label after a click on it, ") +
+                                        DesignGeometry::named("Label4")));
     QVERIFY2(s.text(ProblemBand) > 200,
-             s.textFound(ProblemBand, QStringLiteral("the problem text after play")));
+             s.textFound(ProblemBand, QStringLiteral("the problem text after play, ") +
+                                          DesignGeometry::named("Label6")));
     QVERIFY2(s.chalk(StrokeArea) == 0,
              s.chalkFound(StrokeArea, QStringLiteral("the stroke area before the stroke")));
 
@@ -157,7 +171,8 @@ void tst_Session::wholeSession()
 
     // The ledge moves the window, and it stays where it was left.
     const QRect before = s.geometry();
-    desktop.drag(s.onScreen(QPointF(300, 346)), s.onScreen(QPointF(300, 346)) + QPoint(60, 40));
+    const QPoint ledge = s.onScreen(QPointF(DesignOutline::ledge().center()));
+    desktop.drag(ledge, ledge + QPoint(60, 40));
     desktop.windowGeometryOnceAt(before.translated(60, 40));
     s.refresh();
     QCOMPARE(s.geometry().topLeft(), before.topLeft() + QPoint(60, 40));

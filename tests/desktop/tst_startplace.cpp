@@ -4,6 +4,7 @@
 // board, or as much of it as fits from its top-left corner, is on the
 // screen, every hotspot and the stand within the child's reach.
 #include "designgeometry.h"
+#include "designoutline.h"
 #include "desktopfixture.h"
 
 #include <QTest>
@@ -25,14 +26,20 @@ void tst_StartPlace::fitsTheScreen_data()
     QTest::addColumn<QRect>("expected");
     const QStringList none;
     const QStringList scaled{QStringLiteral("QT_SCALE_FACTOR=2")};
-    QTest::newRow("1280x800, the designed place")
-        << QSize(1280, 800) << 96 << none << QRect(62, 90, 676, 420);
-    QTest::newRow("640x480") << QSize(640, 480) << 96 << none << QRect(0, 60, 676, 420);
-    QTest::newRow("800x480") << QSize(800, 480) << 96 << none << QRect(62, 60, 676, 420);
+    // Where the design puts it, or as far up and left as that takes to keep
+    // it on a screen too small for it.
+    const QRect designed = DesignGeometry::window();
+    const QSize twice = DesignGeometry::windowSize(192);
+    QTest::newRow("1280x800, the designed place") << QSize(1280, 800) << 96 << none << designed;
+    QTest::newRow("640x480") << QSize(640, 480) << 96 << none
+                             << QRect(QPoint(0, 480 - designed.height()), designed.size());
+    QTest::newRow("800x480") << QSize(800, 480) << 96 << none
+                             << QRect(QPoint(designed.left(), 480 - designed.height()),
+                                      designed.size());
     QTest::newRow("1280x800, QT_SCALE_FACTOR=2")
-        << QSize(1280, 800) << 96 << scaled << QRect(0, 0, 1352, 840);
+        << QSize(1280, 800) << 96 << scaled << QRect(QPoint(0, 0), twice);
     QTest::newRow("1280x800, Xft.dpi 192")
-        << QSize(1280, 800) << 192 << none << QRect(0, 0, 1352, 840);
+        << QSize(1280, 800) << 192 << none << QRect(QPoint(0, 0), twice);
 }
 
 void tst_StartPlace::fitsTheScreen()
@@ -66,7 +73,7 @@ void tst_StartPlace::fitsTheScreen()
         return own & DesignGeometry::inWindow(control.container);
     };
     // The stand's left leg, below the ledge.
-    const QRect stand(QPoint(128, 356), QPoint(191, 402));
+    const QRect stand = DesignOutline::leftLeg();
     for (const char *hotspot : {"Label4", "Label5", "Label7", "Label11", "Label10", "Label2"}) {
         const QRect area = shown(visible(hotspot));
         QVERIFY2(area.width() >= 10 * scale && area.height() >= 10 * scale, hotspot);
@@ -75,13 +82,25 @@ void tst_StartPlace::fitsTheScreen()
 
     // Within reach: play through what shows of it, the problem appears, and
     // the toolbar's exit ends the program.
-    desktop.click(shown(DesignGeometry::inWindow("Label4")).center());
+    // The play label where the design has it, gone after the click.
+    const QRect play = shown(DesignGeometry::inWindow("Label4"));
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    QVERIFY2(DesktopFixture::textPixels(desktop.capture(), play) > 30,
+             qPrintable(DesktopFixture::textFound(desktop.capture(), play, playLabel)));
+    desktop.click(play.center());
     const QRect problem = shown(DesignGeometry::inWindow("Label6"));
-    QVERIFY2(
-        DesktopFixture::waitUntil(
-            [&] { return DesktopFixture::textPixels(desktop.capture(), problem) > 200; }, 5000),
-        qPrintable(DesktopFixture::textFound(desktop.capture(), problem,
-                                             QStringLiteral("the problem text"))));
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     const QImage screen = desktop.capture();
+                     return DesktopFixture::textPixels(screen, play) == 0 &&
+                            DesktopFixture::textPixels(screen, problem) > 200;
+                 },
+                 5000),
+             qPrintable(DesktopFixture::textFound(desktop.capture(), play, playLabel) +
+                        QStringLiteral("; ") +
+                        DesktopFixture::textFound(desktop.capture(), problem,
+                                                  QStringLiteral("the problem text, ") +
+                                                      DesignGeometry::named("Label6"))));
     desktop.click(shown(DesignGeometry::inWindow("Label11")).center());
     int exitCode = -1;
     QVERIFY2(desktop.waitForEnd(&exitCode), "the toolbar's exit did not end the program");

@@ -2,9 +2,12 @@
 // The real program on a real X server: what the start screen shows, and
 // that its labels take presses without moving the window.
 #include "designgeometry.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 
 #include <QTest>
+
+#include <utility>
 
 class tst_StartScreen : public QObject
 {
@@ -38,29 +41,35 @@ void tst_StartScreen::showsItsFourLabels_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<bool>("hasText");
+    QTest::addColumn<QString>("what");
     using DesignGeometry::inWindow;
-    QTest::newRow("title") << inWindow("Label1") << true;
-    QTest::newRow("subtitle") << inWindow("Label3") << true;
-    QTest::newRow("play") << inWindow("Label4") << true;
-    QTest::newRow("exit") << inWindow("Label5") << true;
+    for (const auto &[tag, label] : {std::pair{"title", "Label1"}, std::pair{"subtitle", "Label3"},
+                                     std::pair{"play", "Label4"}, std::pair{"exit", "Label5"}})
+        QTest::newRow(tag) << inWindow(label) << true
+                           << QStringLiteral("the %1, %2")
+                                  .arg(QString::fromLatin1(tag), DesignGeometry::named(label));
     // The problem band down to the title, the pad from below play and exit.
     const QRect problem = inWindow("Label6"), pad = inWindow("Picture1");
     QTest::newRow("no problem text above the title")
-        << QRect(problem.topLeft(), QPoint(problem.right(), inWindow("Label1").top() - 1)) << false;
+        << QRect(problem.topLeft(), QPoint(problem.right(), inWindow("Label1").top() - 1)) << false
+        << QStringLiteral("the problem band above the title");
     QTest::newRow("no pad, answer or toolbar below")
-        << QRect(QPoint(pad.left(), inWindow("Label4").bottom() + 1), pad.bottomRight()) << false;
-    QTest::newRow("no counter") << inWindow("Label8") << false;
+        << QRect(QPoint(pad.left(), inWindow("Label4").bottom() + 1), pad.bottomRight()) << false
+        << QStringLiteral("the pad below play and exit");
+    QTest::newRow("no counter") << inWindow("Label8") << false
+                                << QStringLiteral("the counter, ") +
+                                       DesignGeometry::named("Label8");
 }
 
 void tst_StartScreen::showsItsFourLabels()
 {
     QFETCH(QRect, area);
     QFETCH(bool, hasText);
+    QFETCH(QString, what);
     const QImage window = m_desktop->captureWindow();
     QCOMPARE(window.size(), DesignGeometry::window().size());
     const int text = DesktopFixture::textPixels(window, area);
-    const QString found =
-        DesktopFixture::textFound(window, area, QString::fromLatin1(QTest::currentDataTag()));
+    const QString found = DesktopFixture::textFound(window, area, what);
     if (hasText)
         QVERIFY2(text > 30, qPrintable(found));
     else
@@ -72,8 +81,7 @@ void tst_StartScreen::pressOnTheTitleDoesNothing()
     const QRect before = m_desktop->windowGeometry();
     const QImage shown = m_desktop->captureWindow();
     // The title's left end shows no text, yet the label takes the press.
-    const QPoint onTitle =
-        before.topLeft() + DesignGeometry::inWindow("Label1").topLeft() + QPoint(8, 23);
+    const QPoint onTitle = before.topLeft() + DesignSpots::beforeTheText("Label1");
     m_desktop->drag(onTitle, onTitle + QPoint(60, 40));
     m_desktop->click(onTitle);
     QVERIFY(m_desktop->caughtUp());

@@ -4,6 +4,8 @@
 // board is comes from the compositor's pictures, never from the program:
 // a Wayland client does not know where its window is.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "outline.h"
 #include "waylanddesktop.h"
@@ -23,7 +25,14 @@ const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ExitLabel = DesignGeometry::inWindow("Label5");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QRect StrokeArea = DesignGeometry::WideStroke.area;
-const QPoint BareBoard(300, 30);
+// Bare board on the start screen: above the title, at its right end, below
+// it, and below the exit label; and the ledge.
+const QPoint BareBoard = DesignSpots::boardAbove("Label1");
+const QPoint BareBoardRight(DesignSpots::afterTheText("Label1").x(), BareBoard.y());
+const QPoint BelowTheTitle = DesignSpots::boardBetween("Label1", "Label3");
+const QPoint LowBoard = DesignSpots::boardBelow("Label5");
+const QPoint Ledge = DesignOutline::ledge().center();
+const QPoint OnTheTitle = DesignGeometry::centre("Label1");
 
 QString buttonName(int button)
 {
@@ -366,18 +375,32 @@ QString tst_WaylandMove::seen() const
 bool tst_WaylandMove::play(WaylandDesktop &desktop) const
 {
     const QRect at = window(desktop);
+    // Where the design has it: a label elsewhere leaves the design's place
+    // bare, which would pass for a label gone after the click.
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    const QImage start = desktop.capture(at);
+    if (DesktopFixture::textPixels(start, PlayLabel) <= 30) {
+        qWarning("%s", qPrintable(DesktopFixture::textFound(start, PlayLabel, playLabel)));
+        return false;
+    }
     if (!freePointerReaches(desktop, at, PlayLabel.center()))
         qWarning("the pointer never reached play: %s", qPrintable(seen()));
     desktop.click(at.topLeft() + PlayLabel.center());
+    QImage shown;
     const bool played = DesktopFixture::waitUntil(
         [&] {
-            const QImage shown = desktop.capture(at);
+            shown = desktop.capture(at);
             return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
                    DesktopFixture::textPixels(shown, ProblemText) > 200;
         },
         5000);
     if (!played)
-        qWarning("the click on play did not play: %s", qPrintable(seen()));
+        qWarning("the click on play did not play: %s; %s; %s",
+                 qPrintable(DesktopFixture::textFound(shown, PlayLabel, playLabel)),
+                 qPrintable(DesktopFixture::textFound(shown, ProblemText,
+                                                      QStringLiteral("the problem text, ") +
+                                                          DesignGeometry::named("Label6"))),
+                 qPrintable(seen()));
     return played;
 }
 
@@ -409,7 +432,7 @@ void tst_WaylandMove::dragMovesTheBoardByItsDistance()
 
     // The move is over: the pointer is the program's again, free, and the
     // board stays where it was left while the pointer wanders on and off it.
-    QVERIFY2(freePointerReaches(*compositor, expected, QPoint(390, 286)),
+    QVERIFY2(freePointerReaches(*compositor, expected, LowBoard),
              qPrintable(desktop +
                         QStringLiteral(": the pointer never reached the program after the "
                                        "drag; ") +
@@ -440,8 +463,8 @@ void tst_WaylandMove::quickAndBusyClicksNeverStick()
         QPoint at, then;
     };
     qsizetype presses = 0;
-    for (const Click &click : {Click{BareBoard, {390, 90}}, Click{{600, 60}, {510, 120}},
-                               Click{{300, 346}, {390, 286}}}) {
+    for (const Click &click : {Click{BareBoard, OnTheTitle}, Click{BareBoardRight, BelowTheTitle},
+                               Click{Ledge, LowBoard}}) {
         QVERIFY2(freePointerReaches(*compositor, before, click.at), qPrintable(seen()));
         compositor->press(button);
         compositor->release(button);
@@ -463,7 +486,7 @@ void tst_WaylandMove::quickAndBusyClicksNeverStick()
     compositor->release(button);
     compositor->settle(100);
     ::kill(program, SIGCONT);
-    QVERIFY2(freePointerReaches(*compositor, before, QPoint(390, 90)),
+    QVERIFY2(freePointerReaches(*compositor, before, OnTheTitle),
              qPrintable(desktop +
                         QStringLiteral(": the pointer never reached the program after a "
                                        "busy click; ") +

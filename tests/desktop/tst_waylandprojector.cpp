@@ -4,6 +4,7 @@
 // sharp, with its silhouette and the strokes on its pad, rather than be
 // blown up by the compositor from its first rendering.
 #include "designgeometry.h"
+#include "designoutline.h"
 #include "desktopfixture.h"
 #include "waylanddesktop.h"
 
@@ -17,7 +18,7 @@ const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
 const QRect StrokeArea = DesignGeometry::WideStroke.area;
 // The ledge: bare background on either screen.
-const QPoint Ledge(300, 346);
+const QPoint Ledge = DesignOutline::ledge().center();
 
 // How many pixels of two pictures of one size differ by more than a
 // compositor's rounding.
@@ -125,9 +126,20 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     // Back on the screen: play, and draw on the pad.
     compositor->drag(onProjector.topLeft() + Ledge, onScreen.topLeft() + Ledge);
     QCOMPARE(WaylandDesktop::windowOf(compositor->settledBoardGeometry()), onScreen);
+    // The play label where the design has it: a label elsewhere leaves the
+    // design's place bare, which would pass for a label gone after the click.
+    const QImage start = compositor->capture(onScreen);
+    QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
+             qPrintable(desktop + QStringLiteral(": ") +
+                        DesktopFixture::textFound(start, PlayLabel,
+                                                  QStringLiteral("the play label, ") +
+                                                      DesignGeometry::named("Label4"))));
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
-             qPrintable(desktop + QStringLiteral(": the click did not play")));
+             qPrintable(desktop + QStringLiteral(": the click did not play: ") +
+                        DesktopFixture::textFound(compositor->capture(onScreen), ProblemText,
+                                                  QStringLiteral("the problem text, ") +
+                                                      DesignGeometry::named("Label6"))));
     compositor->drag(onScreen.topLeft() + DesignGeometry::WideStroke.from,
                      onScreen.topLeft() + DesignGeometry::WideStroke.to);
     QImage drawn;

@@ -5,6 +5,8 @@
 // button and every kind of click, the pad and the exit. Each test has a
 // desktop and a program of its own.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "outlinecompare.h"
 
@@ -19,7 +21,7 @@ namespace {
 const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ExitLabel = DesignGeometry::inWindow("Label5");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
-const QPoint Board(300, 30);
+const QPoint Board = DesignSpots::boardAbove("Label1");
 const QPoint StrokeFrom = DesignGeometry::LowStroke.from;
 const QPoint StrokeTo = DesignGeometry::LowStroke.to;
 const QRect StrokeArea = DesignGeometry::LowStroke.area;
@@ -91,15 +93,27 @@ void tst_WindowManagers::cleanup()
 void tst_WindowManagers::play()
 {
     const QRect geometry = m_desktop->windowGeometry();
+    // Where the design has it: a label elsewhere leaves the design's place
+    // bare, which would pass for a label gone after the click.
+    const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
+    const QString problemText =
+        QStringLiteral("the problem text, ") + DesignGeometry::named("Label6");
+    const QImage start = m_desktop->captureWindow();
+    QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
+             under(DesktopFixture::textFound(start, PlayLabel, playLabel)).constData());
     m_desktop->click(geometry.topLeft() + PlayLabel.center());
+    QImage shown;
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
-                     const QImage shown = m_desktop->captureWindow();
+                     shown = m_desktop->captureWindow();
                      return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
                             DesktopFixture::textPixels(shown, ProblemText) > 200;
                  },
                  5000),
-             under(QStringLiteral("a click on play did not start the game")).constData());
+             under(QStringLiteral("a click on play did not start the game: ") +
+                   DesktopFixture::textFound(shown, PlayLabel, playLabel) + QStringLiteral("; ") +
+                   DesktopFixture::textFound(shown, ProblemText, problemText))
+                 .constData());
 }
 
 void tst_WindowManagers::undecoratedAtItsSize()
@@ -109,7 +123,7 @@ void tst_WindowManagers::undecoratedAtItsSize()
     QVERIFY2(m_desktop->frameGeometry() == geometry,
              under(QStringLiteral("a frame around the window")).constData());
     // The whole board is on the screen, where the window manager put it.
-    QVERIFY2(QRect(0, 0, 1280, 800).contains(geometry),
+    QVERIFY2(QRect(QPoint(0, 0), DesktopFixture::Options().screenSize).contains(geometry),
              under(QStringLiteral("the window is off the screen")).constData());
 }
 
@@ -178,8 +192,10 @@ void tst_WindowManagers::pressesOutsideReachWhatIsBehind_data()
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<int>("button");
     QTest::newRow("top-left pixel, left") << QPoint(0, 0) << 1;
-    QTest::newRow("between the legs, right") << QPoint(300, 380) << 3;
-    QTest::newRow("right of the board, middle") << QPoint(668, 200) << 2;
+    using namespace DesignOutline;
+    QTest::newRow("between the legs, right") << betweenTheLegs().center() << 3;
+    QTest::newRow("right of the board, middle")
+        << QPoint((board().right() + ledge().right() + 1) / 2, board().center().y()) << 2;
 }
 
 void tst_WindowManagers::pressesOutsideReachWhatIsBehind()
@@ -284,12 +300,16 @@ void tst_WindowManagers::boardMovesByTheDragAndStays()
              under(QStringLiteral("a click on the desktop did not reach it")).constData());
     QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
     play();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_desktop->windowGeometry(), before.translated(delta));
 }
 
 void tst_WindowManagers::strokeShowsOnThePad()
 {
     play();
+    if (QTest::currentTestFailed())
+        return;
     const QRect geometry = m_desktop->windowGeometry();
     QCOMPARE(DesktopFixture::chalkPixels(m_desktop->captureWindow(), StrokeArea), 0);
     m_desktop->drag(geometry.topLeft() + StrokeFrom, geometry.topLeft() + StrokeTo);

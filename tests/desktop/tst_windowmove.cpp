@@ -2,6 +2,8 @@
 // Moving the real program's window on a real X server by dragging its bare
 // background, with the window manager's move and without one.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 
 #include <QTest>
@@ -11,6 +13,12 @@ namespace {
 // Window pixels at 96 dpi.
 const QRect PlayLabel = DesignGeometry::inWindow("Label4");
 const QRect ProblemText = DesignGeometry::inWindow("Label6");
+
+// A label's area as a failure names it, with the design's place of it.
+QString designed(const char *label, const char *what)
+{
+    return QString::fromLatin1(what) + QStringLiteral(", ") + DesignGeometry::named(label);
+}
 
 constexpr int ShiftKey = 50;
 constexpr int ControlKey = 37;
@@ -36,13 +44,13 @@ void tst_WindowMove::backgroundDragMovesTheWindow_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("clickFirst");
 
-    const QPoint board(300, 30);
-    const QPoint ledge(300, 346);
+    const QPoint board = DesignSpots::boardAbove("Label1");
+    const QPoint ledge = DesignOutline::ledge().center();
     QTest::newRow("left, board") << true << board << 1 << 0 << false;
     QTest::newRow("right, board") << true << board << 3 << 0 << false;
     QTest::newRow("middle, board") << true << board << 2 << 0 << false;
     QTest::newRow("left, ledge") << true << ledge << 1 << 0 << false;
-    QTest::newRow("right, foot") << true << QPoint(600, 410) << 3 << 0 << false;
+    QTest::newRow("right, foot") << true << DesignOutline::rightFoot().center() << 3 << 0 << false;
     QTest::newRow("left with Shift") << true << board << 1 << ShiftKey << false;
     QTest::newRow("right with Ctrl") << true << ledge << 3 << ControlKey << false;
     QTest::newRow("left, right after a click") << true << board << 1 << 0 << true;
@@ -92,16 +100,25 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // And the window takes its next click as ever: play.
     const QRect after = desktop.windowGeometry();
-    QVERIFY(DesktopFixture::textPixels(desktop.captureWindow(), PlayLabel) > 30);
+    const QImage moved = desktop.captureWindow();
+    QVERIFY2(DesktopFixture::textPixels(moved, PlayLabel) > 30,
+             qPrintable(DesktopFixture::textFound(moved, PlayLabel,
+                                                  designed("Label4", "the play label"))));
     desktop.click(after.topLeft() + PlayLabel.center());
-    QVERIFY2(DesktopFixture::waitUntil(
-                 [&] {
-                     const QImage shown = desktop.captureWindow();
-                     return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
-                            DesktopFixture::textPixels(shown, ProblemText) > 200;
-                 },
-                 5000),
-             "the click did not play");
+    QImage shown;
+    QVERIFY2(
+        DesktopFixture::waitUntil(
+            [&] {
+                shown = desktop.captureWindow();
+                return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
+                       DesktopFixture::textPixels(shown, ProblemText) > 200;
+            },
+            5000),
+        qPrintable(
+            QStringLiteral("the click on the play label did not play: ") +
+            DesktopFixture::textFound(shown, PlayLabel, designed("Label4", "the play label")) +
+            QStringLiteral("; ") +
+            DesktopFixture::textFound(shown, ProblemText, designed("Label6", "the problem text"))));
     QCOMPARE(desktop.windowGeometry(), after);
 }
 
@@ -109,29 +126,36 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt_data()
 {
     QTest::addColumn<bool>("quizScreen");
     QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<int>("button");
+    using DesignGeometry::centre;
     using DesignGeometry::inWindow;
-    QTest::newRow("title, left") << false << inWindow("Label1").topLeft() + QPoint(8, 23) << 1;
-    QTest::newRow("title, right") << false << inWindow("Label1").topLeft() + QPoint(428, 13) << 3;
-    QTest::newRow("subtitle") << false << DesignGeometry::centre("Label3") << 1;
-    QTest::newRow("play") << false << DesignGeometry::centre("Label4") << 1;
-    QTest::newRow("play, right") << false << DesignGeometry::centre("Label4") << 3;
-    QTest::newRow("exit") << false << DesignGeometry::centre("Label5") << 1;
-    QTest::newRow("problem text") << true << DesignGeometry::centre("Label6") << 1;
-    QTest::newRow("problem text, middle")
-        << true << inWindow("Label6").topLeft() + QPoint(52, 14) << 2;
-    QTest::newRow("pad") << true << inWindow("Picture1").topLeft() + QPoint(260, 152) << 1;
-    QTest::newRow("pad, right") << true << inWindow("Picture1").topLeft() + QPoint(260, 152) << 3;
-    QTest::newRow("toolbar between items")
-        << true << inWindow("Picture2").topLeft() + QPoint(50, 8) << 1;
-    QTest::newRow("disabled next hotspot") << true << DesignGeometry::centre("Label7") << 1;
-    QTest::newRow("answer hotspot, right") << true << DesignGeometry::centre("Label10") << 3;
+    const auto row = [](const char *tag, bool quiz, const QPoint &from, const char *control,
+                        int button) {
+        QTest::newRow(tag) << quiz << from << QString::fromLatin1(control) << button;
+    };
+    row("title, left", false, DesignSpots::beforeTheText("Label1"), "Label1", 1);
+    row("title, right", false, DesignSpots::afterTheText("Label1"), "Label1", 3);
+    row("subtitle", false, centre("Label3"), "Label3", 1);
+    row("play", false, centre("Label4"), "Label4", 1);
+    row("play, right", false, centre("Label4"), "Label4", 3);
+    row("exit", false, centre("Label5"), "Label5", 1);
+    row("problem text", true, centre("Label6"), "Label6", 1);
+    row("problem text, left end", true, DesignSpots::beforeTheText("Label6"), "Label6", 2);
+    row("pad", true, centre("Picture1"), "Picture1", 1);
+    row("pad, right", true, centre("Picture1"), "Picture1", 3);
+    row("toolbar between items", true,
+        inWindow("Picture2").topLeft() + DesignSpots::besideInContainer("Label7", "Label11"),
+        "Picture2", 1);
+    row("disabled next hotspot", true, centre("Label7"), "Label7", 1);
+    row("answer hotspot, right", true, centre("Label10"), "Label10", 3);
 }
 
 void tst_WindowMove::pressesOnControlsNeverMoveIt()
 {
     QFETCH(bool, quizScreen);
     QFETCH(QPoint, from);
+    QFETCH(QString, control);
     QFETCH(int, button);
 
     DesktopFixture desktop;
@@ -139,15 +163,36 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     QVERIFY2(desktop.launch(), qPrintable(desktop.errorString()));
     const QRect before = desktop.windowGeometry();
     if (quizScreen) {
+        // The play label where the design has it, gone after the click.
+        const QImage start = desktop.captureWindow();
+        QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
+                 qPrintable(DesktopFixture::textFound(start, PlayLabel,
+                                                      designed("Label4", "the play label"))));
         desktop.click(before.topLeft() + PlayLabel.center());
-        QVERIFY(DesktopFixture::waitUntil(
-            [&] { return DesktopFixture::textPixels(desktop.captureWindow(), ProblemText) > 200; },
-            5000));
+        QImage shown;
+        QVERIFY2(DesktopFixture::waitUntil(
+                     [&] {
+                         shown = desktop.captureWindow();
+                         return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
+                                DesktopFixture::textPixels(shown, ProblemText) > 200;
+                     },
+                     5000),
+                 qPrintable(QStringLiteral("the click on the play label did not play: ") +
+                            DesktopFixture::textFound(shown, ProblemText,
+                                                      designed("Label6", "the problem text"))));
     }
     // Away from the control, so that letting go there clicks nothing.
     desktop.drag(before.topLeft() + from, before.topLeft() + from + QPoint(-40, 60), button);
     QVERIFY(desktop.caughtUp());
-    QCOMPARE(desktop.windowGeometry(), before);
+    const QRect after = desktop.windowGeometry();
+    QVERIFY2(after == before,
+             qPrintable(QStringLiteral("a press at %1, %2 moved the window by %3, %4: the "
+                                       "design puts %5 there")
+                            .arg(from.x())
+                            .arg(from.y())
+                            .arg(after.x() - before.x())
+                            .arg(after.y() - before.y())
+                            .arg(DesignGeometry::named(qPrintable(control)))));
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }
 

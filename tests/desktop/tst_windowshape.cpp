@@ -2,6 +2,8 @@
 // The real program's window on a real X server: its shape as the X Shape
 // extension reports it, what shows through it and where presses land.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "desktopfixture.h"
 #include "outline.h"
 #include "outlinecompare.h"
@@ -110,19 +112,24 @@ void tst_WindowShape::desktopShowsOutsideTheShape()
     QCOMPARE(showing, 0);
     // Something real shows through: the corners and the gap between the legs.
     QVERIFY(!shape.contains(QPoint(0, 0)));
-    QVERIFY(!shape.contains(QPoint(window.width() / 2, window.height() * 380 / 420)));
+    const QPoint gap = DesignOutline::betweenTheLegs().center();
+    const QSize design = DesignGeometry::window().size();
+    QVERIFY(!shape.contains(QPoint(gap.x() * window.width() / design.width(),
+                                   gap.y() * window.height() / design.height())));
 }
 
 void tst_WindowShape::pressesOutsideReachWhatIsBehind_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<int>("button");
+    using namespace DesignOutline;
     QTest::newRow("top-left pixel") << QPoint(0, 0) << 1;
-    QTest::newRow("between the legs") << QPoint(300, 380) << 1;
-    QTest::newRow("between the legs, right button") << QPoint(300, 380) << 3;
-    QTest::newRow("left of the board") << QPoint(10, 200) << 1;
-    QTest::newRow("right of the board") << QPoint(668, 200) << 2;
-    QTest::newRow("beside a foot") << QPoint(30, 410) << 1;
+    QTest::newRow("between the legs") << betweenTheLegs().center() << 1;
+    QTest::newRow("between the legs, right button") << betweenTheLegs().center() << 3;
+    QTest::newRow("left of the board") << QPoint(board().left() / 2, board().center().y()) << 1;
+    QTest::newRow("right of the board")
+        << QPoint((board().right() + ledge().right() + 1) / 2, board().center().y()) << 2;
+    QTest::newRow("beside a foot") << QPoint(leftFoot().left() / 2, leftFoot().center().y()) << 1;
 }
 
 void tst_WindowShape::pressesOutsideReachWhatIsBehind()
@@ -146,7 +153,7 @@ void tst_WindowShape::pressesOutsideReachWhatIsBehind()
     QCOMPARE(desktop.settledCaptureWindow(), before);
 
     // The board itself takes its presses.
-    desktop.click(geometry.topLeft() + QPoint(300, 30), button);
+    desktop.click(geometry.topLeft() + DesignSpots::boardAbove("Label1"), button);
     QCOMPARE(desktop.backdropPresses(), 2);
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }

@@ -213,6 +213,14 @@ bool tst_Wine::startBoard(const QSize &screen, int dpi)
 
 bool tst_Wine::play()
 {
+    // The play label where the design has it: a label elsewhere leaves the
+    // design's place bare, which would pass for a label gone after the click.
+    if (text(PlayLabel) <= 30) {
+        qWarning("%s", textFound(PlayLabel, QStringLiteral("the play label, ") +
+                                                DesignGeometry::named("Label4"))
+                           .constData());
+        return false;
+    }
     m_desktop->click(onScreen(Play));
     return shows([&] { return text(PlayLabel) == 0 && text(ProblemBand) > 200; });
 }
@@ -310,7 +318,8 @@ void tst_Wine::startsWhereDesigned()
     QVERIFY(startBoard(screen, dpi));
     QCOMPARE(m_desktop->windowGeometryOnceAt(expected), expected);
     // Within reach, and the start screen's exit ends it with status 0.
-    QVERIFY2(text(PlayLabel) > 30, textFound(PlayLabel, QStringLiteral("play")));
+    QVERIFY2(text(PlayLabel) > 30,
+             textFound(PlayLabel, QStringLiteral("play, ") + DesignGeometry::named("Label4")));
     m_desktop->click(onScreen(StartExit));
     int exitCode = -1;
     QVERIFY2(m_desktop->waitForEnd(&exitCode), under(QStringLiteral("Salir did not end the "

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's silhouette: its 38 vertices, how they scale with the
 // screen's resolution, and the region they enclose.
+#include "designoutline.h"
 #include "outline.h"
 #include "twips.h"
 
@@ -12,27 +13,11 @@
 
 namespace {
 
-struct Vertex
-{
-    int x;
-    int y;
-};
-
-// The silhouette as drawn at 96 dpi, clockwise from the board's top-left corner.
-constexpr std::array<Vertex, 38> Drawn = {{
-    {36, 5},    {660, 5},   {660, 337}, {661, 338}, {676, 338}, {676, 354}, {675, 355}, {585, 355},
-    {585, 402}, {586, 403}, {648, 403}, {648, 419}, {647, 420}, {506, 420}, {505, 419}, {505, 403},
-    {567, 403}, {568, 402}, {568, 356}, {567, 355}, {128, 355}, {128, 402}, {129, 403}, {191, 403},
-    {191, 419}, {190, 420}, {49, 420},  {48, 419},  {48, 403},  {110, 403}, {111, 402}, {111, 356},
-    {110, 355}, {21, 355},  {20, 354},  {20, 338},  {35, 338},  {36, 337},
-}};
+using DesignOutline::Vertices;
 
 QPolygon drawnPolygon()
 {
-    QPolygon polygon;
-    for (const Vertex &v : Drawn)
-        polygon << QPoint(v.x, v.y);
-    return polygon;
+    return DesignOutline::polygon();
 }
 
 QRegion regionAt(double twipsPerPixelX, double twipsPerPixelY)
@@ -57,6 +42,8 @@ private slots:
     void nonsensicalResolutionFallsBack();
     void regionInsideAndOutside_data();
     void regionInsideAndOutside();
+    void partsOfTheStandAreInside_data();
+    void partsOfTheStandAreInside();
     void boardsLeftSideIsTheClosingEdge();
     void regionReachesTheWindowsRightAndBottomEdges_data();
     void regionReachesTheWindowsRightAndBottomEdges();
@@ -66,8 +53,8 @@ void tst_Outline::tableAtTheDesignResolution_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QPoint>("expected");
-    for (int i = 0; i < int(Drawn.size()); ++i)
-        QTest::addRow("vertex %d", i) << i << QPoint(Drawn[i].x, Drawn[i].y);
+    for (int i = 0; i < int(Vertices.size()); ++i)
+        QTest::addRow("vertex %d", i) << i << QPoint(Vertices[i].x, Vertices[i].y);
 }
 
 void tst_Outline::tableAtTheDesignResolution()
@@ -200,11 +187,11 @@ void tst_Outline::nonsensicalResolutionFallsBack()
     QFETCH(bool, yAt120Dpi);
     const QPolygon points =
         Outline::BuildOutlinePoints(1.0f, 1.0f, 0, 0, twipsPerPixelX, twipsPerPixelY);
-    QCOMPARE(points.size(), int(Drawn.size()));
+    QCOMPARE(points.size(), int(Vertices.size()));
     for (int i = 0; i < points.size(); ++i) {
         // nearbyint rounds exact halves to even in the default rounding mode.
-        const int y = yAt120Dpi ? int(std::nearbyint(Drawn[i].y * 1.25)) : Drawn[i].y;
-        QCOMPARE(points.point(i), QPoint(Drawn[i].x, y));
+        const int y = yAt120Dpi ? int(std::nearbyint(Vertices[i].y * 1.25)) : Vertices[i].y;
+        QCOMPARE(points.point(i), QPoint(Vertices[i].x, y));
     }
 }
 
@@ -212,24 +199,28 @@ void tst_Outline::regionInsideAndOutside_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("inside");
-    QTest::newRow("window's top-left pixel") << QPoint(0, 0) << false;
-    QTest::newRow("between the legs under the ledge") << QPoint(300, 380) << false;
-    QTest::newRow("left of the board") << QPoint(10, 200) << false;
-    QTest::newRow("above the board") << QPoint(300, 4) << false;
-    QTest::newRow("right of the board, above the ledge") << QPoint(665, 200) << false;
-    QTest::newRow("counter's corner") << QPoint(8, 8) << false;
-    QTest::newRow("board") << QPoint(300, 100) << true;
-    QTest::newRow("left foot") << QPoint(100, 410) << true;
-    QTest::newRow("right foot") << QPoint(600, 410) << true;
-    QTest::newRow("left leg") << QPoint(120, 380) << true;
-    QTest::newRow("right leg") << QPoint(575, 380) << true;
-    QTest::newRow("ledge's left end") << QPoint(20, 338) << true;
-    QTest::newRow("ledge's right end") << QPoint(675, 354) << true;
-    QTest::newRow("board's top-right pixel") << QPoint(659, 5) << true;
-    QTest::newRow("diagonal step at the board's right") << QPoint(660, 337) << false;
-    QTest::newRow("feet's bottom row") << QPoint(190, 419) << true;
-    QTest::newRow("below the feet") << QPoint(100, 420) << false;
-    QTest::newRow("right of the ledge") << QPoint(676, 345) << false;
+    using namespace DesignOutline;
+    const QRect window(QPoint(0, 0), QPoint(ledge().right(), leftFoot().bottom()));
+    QTest::newRow("window's top-left pixel") << window.topLeft() << false;
+    QTest::newRow("between the legs under the ledge") << betweenTheLegs().center() << false;
+    QTest::newRow("left of the board") << QPoint(board().left() / 2, board().center().y()) << false;
+    QTest::newRow("above the board") << QPoint(board().center().x(), board().top() - 1) << false;
+    QTest::newRow("right of the board, above the ledge")
+        << QPoint((board().right() + window.right()) / 2, board().center().y()) << false;
+    QTest::newRow("counter's corner") << QPoint(board().left() / 2, board().top() + 3) << false;
+    QTest::newRow("board") << board().center() << true;
+    QTest::newRow("left foot") << leftFoot().center() << true;
+    QTest::newRow("right foot") << rightFoot().center() << true;
+    QTest::newRow("left leg") << leftLeg().center() << true;
+    QTest::newRow("right leg") << rightLeg().center() << true;
+    QTest::newRow("ledge's left end") << ledge().topLeft() << true;
+    QTest::newRow("ledge's right end") << ledge().bottomRight() << true;
+    QTest::newRow("board's top-right pixel") << board().topRight() << true;
+    QTest::newRow("diagonal step at the board's right")
+        << board().bottomRight() + QPoint(1, 0) << false;
+    QTest::newRow("feet's bottom row") << leftFoot().bottomRight() << true;
+    QTest::newRow("below the feet") << leftFoot().bottomLeft() + QPoint(0, 1) << false;
+    QTest::newRow("right of the ledge") << ledge().topRight() + QPoint(1, 0) << false;
 }
 
 void tst_Outline::regionInsideAndOutside()
@@ -237,6 +228,32 @@ void tst_Outline::regionInsideAndOutside()
     QFETCH(QPoint, point);
     QFETCH(bool, inside);
     QCOMPARE(regionAt(15.0, 15.0).contains(point), inside);
+}
+
+void tst_Outline::partsOfTheStandAreInside_data()
+{
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("board") << DesignOutline::board();
+    QTest::newRow("ledge") << DesignOutline::ledge();
+    QTest::newRow("left leg") << DesignOutline::leftLeg();
+    QTest::newRow("right leg") << DesignOutline::rightLeg();
+    QTest::newRow("left foot") << DesignOutline::leftFoot();
+    QTest::newRow("right foot") << DesignOutline::rightFoot();
+}
+
+void tst_Outline::partsOfTheStandAreInside()
+{
+    // Every pixel of the part, as the other tests aim at it.
+    QFETCH(QRect, part);
+    const QRegion region = regionAt(15.0, 15.0);
+    const QRegion missing = QRegion(part) - region;
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("pixels of the part lie outside the silhouette, "
+                                       "within %1, %2, %3 x %4")
+                            .arg(missing.boundingRect().left())
+                            .arg(missing.boundingRect().top())
+                            .arg(missing.boundingRect().width())
+                            .arg(missing.boundingRect().height())));
 }
 
 void tst_Outline::boardsLeftSideIsTheClosingEdge()

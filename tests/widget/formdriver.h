@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "designgeometry.h"
 #include "form1.h"
 #include "label.h"
 #include "picturebox.h"
@@ -42,6 +43,27 @@ public:
     {
         QWidget *widget = form.findChild<QWidget *>(QString::fromLatin1(name));
         return widget->mapTo(&form, widget->rect().center());
+    }
+
+    // What lies at a window point, for a failure to name: the bare board, or
+    // the topmost control there with its place in the window as the program
+    // has it and as the design does.
+    QString describeAt(const QPoint &windowPos) const
+    {
+        const QWidget *hit = form.childAt(windowPos);
+        const QString at = QStringLiteral("at %1, %2 ").arg(windowPos.x()).arg(windowPos.y());
+        if (!hit)
+            return at + QStringLiteral("the bare board");
+        const QByteArray name = hit->objectName().toLatin1();
+        const QRect place(hit->mapTo(&form, QPoint(0, 0)), hit->size());
+        QString said = at + QStringLiteral("%1, which the window has at %2")
+                                .arg(hit->objectName(),
+                                     DesignGeometry::describe(DesignGeometry::twipsOf(place)));
+        if (DesignGeometry::find(name.constData()))
+            said += QStringLiteral(" and the design at %1")
+                        .arg(DesignGeometry::describe(
+                            DesignGeometry::twipsOf(DesignGeometry::inWindow(name.constData()))));
+        return said;
     }
 
     void click(const QPoint &windowPos, Qt::MouseButton button = Qt::LeftButton,

@@ -4,6 +4,7 @@
 // the texts as the quiz moves on, and the press action with which a
 // screen-reader user clicks the buttons, and what the screen reader is
 // asked to speak as the quiz moves on.
+#include "designlook.h"
 #include "formdriver.h"
 #include "problemcatalogue.h"
 
@@ -59,33 +60,37 @@ void tst_Accessibility::namesAndRoles_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
 
-    QTest::newRow("window") << QStringLiteral("Form1") << QAccessible::Window
-                            << QStringLiteral("Cifrelia");
-    QTest::newRow("play") << QStringLiteral("Label4") << QAccessible::Button
-                          << QStringLiteral("Jugar");
-    QTest::newRow("start screen exit")
-        << QStringLiteral("Label5") << QAccessible::Button << QStringLiteral("Salir");
-    QTest::newRow("next") << QStringLiteral("Label7") << QAccessible::Button
-                          << QStringLiteral("Siguiente");
-    QTest::newRow("toolbar exit") << QStringLiteral("Label11") << QAccessible::Button
-                                  << QStringLiteral("Salir");
-    QTest::newRow("answer") << QStringLiteral("Label10") << QAccessible::Button
-                            << QStringLiteral("Solución");
-    QTest::newRow("clear") << QStringLiteral("Label2") << QAccessible::Button
-                           << QStringLiteral("Borrador");
-    QTest::newRow("pad") << QStringLiteral("Picture1") << QAccessible::Canvas
-                         << QStringLiteral("Pizarra");
-    QTest::newRow("toolbar") << QStringLiteral("Picture2") << QAccessible::ToolBar
-                             << QStringLiteral("Herramientas");
-    QTest::newRow("title") << QStringLiteral("Label1") << QAccessible::StaticText
-                           << QStringLiteral("Cifrelia");
-    QTest::newRow("problem text") << QStringLiteral("Label6") << QAccessible::StaticText
-                                  << ProblemCatalogue::ProblemText(QStringLiteral("1")).value();
-    QTest::newRow("answer text") << QStringLiteral("Label9") << QAccessible::StaticText
-                                 << QString();
-    QTest::newRow("end banner") << QStringLiteral("Label12") << QAccessible::StaticText
-                                << QStringLiteral("Fin");
+    const struct
+    {
+        const char *tag;
+        const char *control;
+        QAccessible::Role role;
+    } controls[] = {
+        {"window", "Form1", QAccessible::Window},
+        {"play", "Label4", QAccessible::Button},
+        {"start screen exit", "Label5", QAccessible::Button},
+        {"next", "Label7", QAccessible::Button},
+        {"toolbar exit", "Label11", QAccessible::Button},
+        {"answer", "Label10", QAccessible::Button},
+        {"clear", "Label2", QAccessible::Button},
+        {"pad", "Picture1", QAccessible::Canvas},
+        {"toolbar", "Picture2", QAccessible::ToolBar},
+        {"title", "Label1", QAccessible::StaticText},
+        {"problem text", "Label6", QAccessible::StaticText},
+        {"answer text", "Label9", QAccessible::StaticText},
+        {"end banner", "Label12", QAccessible::StaticText},
+    };
+    for (const auto &c : controls) {
+        // The texts the quiz puts in are their labels' names: problem 1,
+        // and no answer yet.
+        QString name = DesignLook::accessibleName(c.control);
+        if (qstrcmp(c.control, "Label6") == 0)
+            name = ProblemCatalogue::ProblemText(QStringLiteral("1")).value();
+        QTest::newRow(c.tag) << QString::fromLatin1(c.control) << c.role << name
+                             << DesignLook::description(c.control);
+    }
 }
 
 void tst_Accessibility::namesAndRoles()
@@ -93,6 +98,7 @@ void tst_Accessibility::namesAndRoles()
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     FormDriver d;
     QObject *object =
         control == d.form.objectName() ? &d.form : d.form.findChild<QWidget *>(control);
@@ -100,6 +106,7 @@ void tst_Accessibility::namesAndRoles()
     QVERIFY(iface);
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
     // Part of the window's tree, which a screen reader walks from the window down.
     QAccessibleInterface *ancestor = iface;
     while (ancestor && ancestor->object() != &d.form)
@@ -218,9 +225,9 @@ void tst_Accessibility::speaksEachNewTextOnce()
         d.showAnswer();
         QCOMPARE(takeSpoken(), QStringList());
         d.next();
-        QCOMPARE(takeSpoken(),
-                 QStringList{n < ProblemCatalogue::PROBLEM_COUNT ? problem(n + 1)
-                                                                 : QStringLiteral("Fin")});
+        QCOMPARE(takeSpoken(), QStringList{n < ProblemCatalogue::PROBLEM_COUNT
+                                               ? problem(n + 1)
+                                               : DesignLook::accessibleName("Label12")});
     }
     d.next();
     d.click("Picture1");

@@ -9,6 +9,8 @@
 //
 // CIFRELIA_STORM_SEED and CIFRELIA_STORM_EVENTS replay or lengthen a storm.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "formdriver.h"
 #include "problemcatalogue.h"
 
@@ -51,14 +53,14 @@ QList<StormEvent> generate(quint32 seed, int count, bool leaveExitsAlone)
         QRegion(DesignGeometry::inWindow("Label5")) + QRegion(DesignGeometry::inWindow("Label11"));
     // Hotspots and labels, and some bare places; next and answer come up
     // more often, so that the quiz moves on.
-    const QList<QPoint> targets = {
-        centre("Label4"),  centre("Label5"),  centre("Label7"),  centre("Label11"),
-        centre("Label10"), centre("Label2"),  centre("Label1"),  centre("Label3"),
-        centre("Label6"),  centre("Label9"),  centre("Label12"), centre("Picture1"),
-        {30, 200},         {300, 345}, // bare board, ledge
-        centre("Label7"),  centre("Label10"), centre("Label7"),  centre("Label10"),
-        centre("Label7"),  centre("Label10"), centre("Label7"),  centre("Label10"),
+    QList<QPoint> targets = {
+        centre("Label4"),  centre("Label5"), centre("Label7"),  centre("Label11"),
+        centre("Label10"), centre("Label2"), centre("Label1"),  centre("Label3"),
+        centre("Label6"),  centre("Label9"), centre("Label12"), centre("Picture1"),
     };
+    targets << DesignSpots::boardLeftOf("Picture1") << DesignOutline::ledge().center();
+    for (int i = 0; i < 4; ++i)
+        targets << centre("Label7") << centre("Label10");
     const QSize size = DesignGeometry::window().size();
     QRandomGenerator random(seed);
     QList<StormEvent> events;

@@ -4,6 +4,7 @@
 #include "comicfont.h"
 #include "designgeometry.h"
 #include "designlook.h"
+#include "designspots.h"
 #include "formdriver.h"
 #include "pixelcolours.h"
 #include "problemcatalogue.h"
@@ -35,7 +36,7 @@ private slots:
 void tst_Layout::window()
 {
     FormDriver d;
-    QCOMPARE(d.form.windowTitle(), QStringLiteral("Cifrelia"));
+    QCOMPARE(d.form.windowTitle(), QString::fromUtf16(DesignLook::WindowTitle));
     QVERIFY(d.form.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(d.form.windowFlags() & (Qt::Tool | Qt::Popup | Qt::SplashScreen) & ~Qt::Window, 0);
     const QRect shown(d.form.pos(), d.form.size());
@@ -131,12 +132,19 @@ void tst_Layout::stacking_data()
     QTest::addColumn<QString>("topmost");
     // On the quiz screen: the toolbar lies over the pad's lower-right corner,
     // and the eraser hotspot is cut off at the toolbar's bottom edge.
+    using DesignGeometry::inContainer;
     const QPoint toolbar = DesignGeometry::inWindow("Picture2").topLeft();
-    QTest::newRow("toolbar over the pad") << toolbar + QPoint(30, 20) << QStringLiteral("Label7");
+    const QRect eraser = inContainer("Label2");
+    QTest::newRow("toolbar over the pad")
+        << toolbar + inContainer("Label7").center() << QStringLiteral("Label7");
     QTest::newRow("toolbar gap over the pad")
-        << toolbar + QPoint(50, 20) << QStringLiteral("Picture2");
-    QTest::newRow("eraser") << toolbar + QPoint(140, 25) << QStringLiteral("Label2");
-    QTest::newRow("below the toolbar") << toolbar + QPoint(140, 27) << QStringLiteral("Form1");
+        << toolbar + DesignSpots::besideInContainer("Label7", "Label11")
+        << QStringLiteral("Picture2");
+    const int toolbarBottom = inContainer("Picture2").height() - 1;
+    QTest::newRow("eraser") << toolbar + QPoint(eraser.center().x(), toolbarBottom)
+                            << QStringLiteral("Label2");
+    QTest::newRow("below the toolbar")
+        << toolbar + QPoint(eraser.center().x(), toolbarBottom + 1) << QStringLiteral("Form1");
     QTest::newRow("pad") << DesignGeometry::centre("Picture1") << QStringLiteral("Picture1");
     QTest::newRow("problem text") << DesignGeometry::centre("Label6") << QStringLiteral("Label6");
 }
@@ -148,7 +156,10 @@ void tst_Layout::stacking()
     FormDriver d;
     d.play();
     QWidget *hit = d.form.childAt(windowPos);
-    QCOMPARE(hit ? hit->objectName() : d.form.objectName(), topmost);
+    QVERIFY2(
+        (hit ? hit->objectName() : d.form.objectName()) == topmost,
+        qPrintable(QStringLiteral("the design puts %1 on top, yet the window shows ").arg(topmost) +
+                   d.describeAt(windowPos)));
 }
 
 void tst_Layout::fontIsComic()
@@ -253,17 +264,21 @@ void tst_Layout::textsFitTheirLabels_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines");
+    // Each in as many lines as the design gives its label.
+    const int problemLines = DesignLook::caption("Label6").lines;
+    const int answerLines = DesignLook::caption("Label9").lines;
     for (const auto &row : ProblemCatalogue::rows()) {
         const QString key = QString::fromUtf16(row.key);
         QTest::newRow(qPrintable(QStringLiteral("problem ") + key))
-            << QStringLiteral("Label6") << QString::fromUtf16(row.problem) << 3;
+            << QStringLiteral("Label6") << QString::fromUtf16(row.problem) << problemLines;
         QTest::newRow(qPrintable(QStringLiteral("answer ") + key))
-            << QStringLiteral("Label9") << QString::fromUtf16(row.answer) << 2;
+            << QStringLiteral("Label9") << QString::fromUtf16(row.answer) << answerLines;
     }
-    // Every caption that the window is created with, on one line.
+    // Every caption that the window is created with.
     for (const DesignLook::Caption &caption : DesignLook::Captions)
         if (caption.text[0] != u'\0')
-            QTest::newRow(caption.name) << QString::fromLatin1(caption.name) << QString() << 1;
+            QTest::newRow(caption.name)
+                << QString::fromLatin1(caption.name) << QString() << caption.lines;
 }
 
 void tst_Layout::textsFitTheirLabels()
@@ -301,7 +316,7 @@ void tst_Layout::textsFitTheirLabels()
                             .arg(control->height())));
     const int linesNeeded = (needed.height() + metrics.leading()) / metrics.lineSpacing();
     QVERIFY2(linesNeeded <= lines, qPrintable(QStringLiteral("the text needs %1 lines of %2, "
-                                                             "which holds %3")
+                                                             "which the design gives %3")
                                                   .arg(linesNeeded)
                                                   .arg(label)
                                                   .arg(lines)));

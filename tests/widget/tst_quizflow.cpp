@@ -2,11 +2,15 @@
 // The quiz from the start screen through every problem to the end banner,
 // driven through the window with the toolkit's real hit-testing.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "formdriver.h"
 #include "formpresses.h"
 #include "problemcatalogue.h"
 
 #include <QTimer>
+
+#include <iterator>
 
 namespace {
 
@@ -117,10 +121,17 @@ void tst_QuizFlow::wholeRun()
 void tst_QuizFlow::clicksBetweenToolbarItemsDoNothing_data()
 {
     QTest::addColumn<QPoint>("stripPixel");
-    for (int column : {49, 52, 73, 79, 113, 119})
-        QTest::newRow(qPrintable(QStringLiteral("column %1").arg(column))) << QPoint(column, 12);
-    QTest::newRow("bottom row below the next item") << QPoint(20, 25);
-    QTest::newRow("bottom row below the answer item") << QPoint(100, 25);
+    // The hotspots from left to right, and the strip's own columns beside each.
+    const char *const hotspots[] = {"Label7", "Label11", "Label10", "Label2"};
+    for (int i = 0; i + 1 < int(std::size(hotspots)); ++i) {
+        const QRect left = DesignGeometry::inContainer(hotspots[i]);
+        const QRect right = DesignGeometry::inContainer(hotspots[i + 1]);
+        QTest::addRow("right of %s", hotspots[i]) << QPoint(left.right() + 1, left.center().y());
+        QTest::addRow("left of %s", hotspots[i + 1])
+            << QPoint(right.left() - 1, right.center().y());
+    }
+    QTest::newRow("bottom row below the next item") << DesignSpots::belowInContainer("Label7");
+    QTest::newRow("bottom row below the answer item") << DesignSpots::belowInContainer("Label10");
 }
 
 void tst_QuizFlow::clicksBetweenToolbarItemsDoNothing()
@@ -130,6 +141,9 @@ void tst_QuizFlow::clicksBetweenToolbarItemsDoNothing()
     FormPresses formPresses(&d.form);
     const QPoint toolbar = d.control<QWidget>("Picture2")->mapTo(&d.form, QPoint(0, 0));
     d.play();
+    QVERIFY2(d.form.childAt(toolbar + stripPixel) == d.control<QWidget>("Picture2"),
+             qPrintable(QStringLiteral("the design's bare strip holds a control: ") +
+                        d.describeAt(toolbar + stripPixel)));
 
     d.click(toolbar + stripPixel);
     VERIFY_SCREEN(d, Screen::Problem, 1);
@@ -146,15 +160,19 @@ void tst_QuizFlow::pressesOnControlsNeverReachTheWindow_data()
     QTest::addColumn<int>("formPresses");
     using DesignGeometry::centre;
     using DesignGeometry::inWindow;
+    using DesignSpots::boardAbove;
     QTest::newRow("title, where it shows no text")
-        << false << inWindow("Label1").topLeft() + QPoint(8, 13) << 0;
+        << false << DesignSpots::beforeTheText("Label1") << 0;
     QTest::newRow("title, on its text") << false << centre("Label1") << 0;
     QTest::newRow("subtitle") << false << centre("Label3") << 0;
-    QTest::newRow("problem text") << true << inWindow("Label6").topLeft() + QPoint(12, 4) << 0;
-    QTest::newRow("toolbar") << true << inWindow("Picture2").topLeft() + QPoint(50, 12) << 0;
-    QTest::newRow("board beside the title") << false << QPoint(50, 250) << 1;
-    QTest::newRow("board where the problem text lies hidden") << false << QPoint(60, 20) << 1;
-    QTest::newRow("ledge on the quiz screen") << true << QPoint(300, 345) << 1;
+    QTest::newRow("problem text") << true << centre("Label6") << 0;
+    QTest::newRow("toolbar") << true
+                             << inWindow("Picture2").topLeft() +
+                                    DesignSpots::besideInContainer("Label7", "Label11")
+                             << 0;
+    QTest::newRow("board beside the title") << false << DesignSpots::boardLeftOf("Label1") << 1;
+    QTest::newRow("board where the problem text lies hidden") << false << boardAbove("Label1") << 1;
+    QTest::newRow("ledge on the quiz screen") << true << DesignOutline::ledge().center() << 1;
 }
 
 void tst_QuizFlow::pressesOnControlsNeverReachTheWindow()

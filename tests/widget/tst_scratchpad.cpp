@@ -3,6 +3,7 @@
 // presses, moves and releases; what was drawn is read back from the pad's own
 // image and from what the window shows.
 #include "designgeometry.h"
+#include "designspots.h"
 #include "pad.h"
 #include "padstrokes.h"
 #include "paintrecorder.h"
@@ -49,7 +50,12 @@ void tst_ScratchPad::leftDragLeavesChalkAlongItsPath_data()
     for (int i = 0; i <= 60; ++i)
         fine.append(QPointF(100.2 + i * 0.35, 100.3 + i * 0.55));
     QTest::newRow("moves of less than a pixel") << fine;
-    QTest::newRow("into the corners") << QList<QPointF>{{0, 0}, {616, 0}, {616.9, 237.9}, {0, 237}};
+    // The design's pad, corner to corner, its last pixels' far edges too.
+    const QSizeF pad = DesignGeometry::inContainer("Picture1").size();
+    const qreal right = pad.width() - 1;
+    const qreal bottom = pad.height() - 1;
+    QTest::newRow("into the corners")
+        << QList<QPointF>{{0, 0}, {right, 0}, {right + 0.9, bottom + 0.9}, {0, bottom}};
 }
 
 void tst_ScratchPad::leftDragLeavesChalkAlongItsPath()
@@ -373,14 +379,23 @@ void tst_ScratchPad::pressesOnCoveringControlsDrawNothing_data()
     QTest::addColumn<bool>("atTheEnd");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QPointF>("offset"); // from the control's top-left corner
-    QTest::newRow("end banner") << true << QStringLiteral("Label12") << QPointF(100, 20);
+    // In the pad, as the design places the banner and the answer in it.
+    using DesignGeometry::inContainer;
+    const QRect banner = inContainer("Label12");
+    const QRect answer = inContainer("Label9");
+    const QPoint belowTheBanner(banner.center().x(), (banner.bottom() + 1 + answer.bottom()) / 2);
+    const QPoint besideTheBanner((banner.right() + 1 + answer.right()) / 2, banner.center().y());
+    QTest::newRow("end banner") << true << QStringLiteral("Label12")
+                                << QPointF(banner.center() - banner.topLeft());
     QTest::newRow("answer text, below the banner")
-        << true << QStringLiteral("Label9") << QPointF(30, 70);
+        << true << QStringLiteral("Label9") << QPointF(belowTheBanner - answer.topLeft());
     QTest::newRow("answer text, beside the banner")
-        << true << QStringLiteral("Label9") << QPointF(500, 10);
+        << true << QStringLiteral("Label9") << QPointF(besideTheBanner - answer.topLeft());
     QTest::newRow("toolbar, between two items")
-        << false << QStringLiteral("Picture2") << QPointF(50.5, 12);
-    QTest::newRow("toolbar, bottom row") << false << QStringLiteral("Picture2") << QPointF(20, 25);
+        << false << QStringLiteral("Picture2")
+        << QPointF(DesignSpots::besideInContainer("Label7", "Label11"));
+    QTest::newRow("toolbar, bottom row")
+        << false << QStringLiteral("Picture2") << QPointF(DesignSpots::belowInContainer("Label7"));
 }
 
 void tst_ScratchPad::pressesOnCoveringControlsDrawNothing()
@@ -395,6 +410,12 @@ void tst_ScratchPad::pressesOnCoveringControlsDrawNothing()
     }
     QWidget *widget = p.d.control<QWidget>(qPrintable(control));
     QVERIFY(widget->isVisible());
+    const QPoint at = widget->mapTo(&p.d.form, offset.toPoint());
+    QVERIFY2(p.d.form.childAt(at) == widget,
+             qPrintable(QStringLiteral("the design puts %1 over the pad here, yet the window "
+                                       "shows ")
+                            .arg(control) +
+                        p.d.describeAt(at)));
     const QPointF start = p.pad->mapFrom(&p.d.form, widget->mapTo(&p.d.form, offset));
     p.draw({start, start + QPointF(-40, -30), start + QPointF(-80, 5)});
     QCOMPARE(p.image(), p.blank);

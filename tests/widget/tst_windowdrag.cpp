@@ -3,6 +3,8 @@
 // background with any button. The offscreen platform has no window system
 // move, so every drag here is the window following the pointer by hand.
 #include "designgeometry.h"
+#include "designoutline.h"
+#include "designspots.h"
 #include "formdriver.h"
 #include "formpresses.h"
 #include "outline.h"
@@ -66,14 +68,16 @@ void tst_WindowDrag::maskInsideAndOutside_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("inside");
+    using namespace DesignOutline;
     QTest::newRow("top-left pixel") << QPoint(0, 0) << false;
-    QTest::newRow("between the legs") << QPoint(300, 380) << false;
-    QTest::newRow("left of the board") << QPoint(10, 200) << false;
-    QTest::newRow("under the counter") << QPoint(16, 16) << false;
-    QTest::newRow("board") << QPoint(300, 100) << true;
-    QTest::newRow("foot") << QPoint(100, 410) << true;
-    QTest::newRow("board's left column") << QPoint(36, 200) << true;
-    QTest::newRow("just left of the board") << QPoint(35, 200) << false;
+    QTest::newRow("between the legs") << betweenTheLegs().center() << false;
+    QTest::newRow("left of the board") << QPoint(board().left() / 2, board().center().y()) << false;
+    QTest::newRow("under the counter") << DesignGeometry::centre("Label8") << false;
+    QTest::newRow("board") << board().center() << true;
+    QTest::newRow("foot") << leftFoot().center() << true;
+    QTest::newRow("board's left column") << QPoint(board().left(), board().center().y()) << true;
+    QTest::newRow("just left of the board")
+        << QPoint(board().left() - 1, board().center().y()) << false;
 }
 
 void tst_WindowDrag::maskInsideAndOutside()
@@ -92,22 +96,23 @@ void tst_WindowDrag::backgroundDragMovesTheWindow_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QPoint>("delta");
 
-    using DesignGeometry::centre;
+    using namespace DesignOutline;
+    using namespace DesignSpots;
     const struct
     {
         const char *name;
         Screen screen;
         QPoint from;
     } places[] = {
-        {"start, board above the title", Screen::Start, {300, 30}},
-        {"start, board beside the play label", Screen::Start, {150, 190}},
-        {"start, ledge", Screen::Start, {300, 345}},
-        {"start, right leg", Screen::Start, {575, 380}},
-        {"start, left foot", Screen::Start, {100, 410}},
-        {"quiz, board left of the pad", Screen::Quiz, {38, 200}},
-        {"quiz, board between text and pad", Screen::Quiz, {300, 97}},
-        {"quiz, ledge", Screen::Quiz, {300, 345}},
-        {"quiz, right foot", Screen::Quiz, {600, 410}},
+        {"start, board above the title", Screen::Start, boardAbove("Label1")},
+        {"start, board beside the play label", Screen::Start, boardLeftOf("Label4")},
+        {"start, ledge", Screen::Start, ledge().center()},
+        {"start, right leg", Screen::Start, rightLeg().center()},
+        {"start, left foot", Screen::Start, leftFoot().center()},
+        {"quiz, board left of the pad", Screen::Quiz, boardLeftOf("Picture1")},
+        {"quiz, board between text and pad", Screen::Quiz, boardBetween("Label6", "Picture1")},
+        {"quiz, ledge", Screen::Quiz, ledge().center()},
+        {"quiz, right foot", Screen::Quiz, rightFoot().center()},
     };
     const struct
     {
@@ -121,15 +126,15 @@ void tst_WindowDrag::backgroundDragMovesTheWindow_data()
                 << place.screen << place.from << button.button << Qt::KeyboardModifiers()
                 << QPoint(37, -23);
 
-    QTest::newRow("left with Shift") << Screen::Start << QPoint(300, 30) << Qt::LeftButton
+    QTest::newRow("left with Shift") << Screen::Start << boardAbove("Label1") << Qt::LeftButton
                                      << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(-50, 40);
     QTest::newRow("right with Ctrl")
-        << Screen::Quiz << QPoint(300, 345) << Qt::RightButton
+        << Screen::Quiz << ledge().center() << Qt::RightButton
         << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(60, 10);
-    QTest::newRow("middle with Alt") << Screen::Start << QPoint(100, 410) << Qt::MiddleButton
+    QTest::newRow("middle with Alt") << Screen::Start << leftFoot().center() << Qt::MiddleButton
                                      << Qt::KeyboardModifiers(Qt::AltModifier) << QPoint(5, -60);
     QTest::newRow("left with all three keys")
-        << Screen::Quiz << QPoint(38, 200) << Qt::LeftButton
+        << Screen::Quiz << boardLeftOf("Picture1") << Qt::LeftButton
         << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << QPoint(-20, -30);
 }
 
@@ -148,6 +153,9 @@ void tst_WindowDrag::backgroundDragMovesTheWindow()
     const FormPresses presses(&d.form);
     const QPoint before = d.form.pos();
     const QPoint start = window->mapToGlobal(from);
+    QVERIFY2(!d.form.childAt(from),
+             qPrintable(QStringLiteral("the design's bare board lies under a control: ") +
+                        d.describeAt(from)));
 
     QTest::mousePress(window, button, modifiers, from);
     pointerTo(window, start + delta / 2);
@@ -181,7 +189,7 @@ void tst_WindowDrag::dragAfterAQuickSecondPress()
     QWindow *window = d.form.windowHandle();
     const FormPresses presses(&d.form);
     const QPoint before = d.form.pos();
-    const QPoint from(300, 30);
+    const QPoint from = DesignSpots::boardAbove("Label1");
     QTest::mouseClick(window, Qt::LeftButton, {}, from);
     QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
     drag(window, Qt::LeftButton, {}, from, QPoint(40, 20));
@@ -194,9 +202,10 @@ void tst_WindowDrag::onlyThePressedButtonEndsTheMove()
     FormDriver d;
     QWindow *window = d.form.windowHandle();
     const QPoint before = d.form.pos();
-    const QPoint start = window->mapToGlobal(QPoint(300, 345));
+    const QPoint ledge = DesignOutline::ledge().center();
+    const QPoint start = window->mapToGlobal(ledge);
 
-    QTest::mousePress(window, Qt::RightButton, {}, QPoint(300, 345));
+    QTest::mousePress(window, Qt::RightButton, {}, ledge);
     pointerTo(window, start + QPoint(10, 10));
     // Another button joining in and leaving changes nothing.
     QTest::mousePress(window, Qt::LeftButton, {}, window->mapFromGlobal(start + QPoint(10, 10)));
@@ -215,16 +224,17 @@ void tst_WindowDrag::moveEndsWhenTheReleaseIsLost()
     FormDriver d;
     QWindow *window = d.form.windowHandle();
     const QPoint before = d.form.pos();
-    const QPoint start = window->mapToGlobal(QPoint(300, 345));
-    QTest::mousePress(window, Qt::RightButton, {}, QPoint(300, 345));
+    const QPoint ledge = DesignOutline::ledge().center();
+    const QPoint start = window->mapToGlobal(ledge);
+    QTest::mousePress(window, Qt::RightButton, {}, ledge);
     pointerTo(window, start + QPoint(10, 10));
     QCOMPARE(d.form.pos(), before + QPoint(10, 10));
 
     // The button goes up while the window cannot see it: the next press
     // comes with no button but its own held, and starts a move of its own.
     QTestPrivate::qtestMouseButtons = Qt::NoButton;
-    const QPoint next = window->mapToGlobal(QPoint(300, 345));
-    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(300, 345));
+    const QPoint next = window->mapToGlobal(ledge);
+    QTest::mousePress(window, Qt::LeftButton, {}, ledge);
     pointerTo(window, next + QPoint(-30, 5));
     QCOMPARE(d.form.pos(), before + QPoint(-20, 15));
     QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(next + QPoint(-30, 5)));
@@ -236,29 +246,37 @@ void tst_WindowDrag::pressesOnControlsNeverMoveTheWindow_data()
 {
     QTest::addColumn<Screen>("screen");
     QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<Qt::MouseButton>("button");
 
     using DesignGeometry::centre;
+    const QPoint toolbar = DesignGeometry::inWindow("Picture2").topLeft();
     const struct
     {
         const char *name;
         Screen screen;
         QPoint from;
+        const char *control;
     } places[] = {
-        {"title, where it shows no text", Screen::Start, {80, 90}},
-        {"subtitle", Screen::Start, centre("Label3")},
-        {"play", Screen::Start, centre("Label4")},
-        {"exit", Screen::Start, centre("Label5")},
-        {"problem text", Screen::Quiz, centre("Label6")},
-        {"pad", Screen::Quiz, {300, 250}},
-        {"toolbar between items", Screen::Quiz, {530, 320}},
-        {"next, disabled", Screen::Quiz, centre("Label7")},
-        {"answer hotspot", Screen::Quiz, centre("Label10")},
-        {"clear hotspot", Screen::Quiz, centre("Label2")},
+        {"title, where it shows no text", Screen::Start, DesignSpots::beforeTheText("Label1"),
+         "Label1"},
+        {"subtitle", Screen::Start, centre("Label3"), "Label3"},
+        {"play", Screen::Start, centre("Label4"), "Label4"},
+        {"exit", Screen::Start, centre("Label5"), "Label5"},
+        {"problem text", Screen::Quiz, centre("Label6"), "Label6"},
+        {"pad", Screen::Quiz, centre("Picture1"), "Picture1"},
+        {"toolbar between items", Screen::Quiz,
+         toolbar + DesignSpots::besideInContainer("Label7", "Label11"), "Picture2"},
+        {"next, disabled", Screen::Quiz, centre("Label7"), "Label7"},
+        {"answer hotspot", Screen::Quiz, centre("Label10"), "Label10"},
+        {"clear hotspot", Screen::Quiz, centre("Label2"), "Label2"},
     };
     for (const auto &place : places) {
-        QTest::addRow("%s, left", place.name) << place.screen << place.from << Qt::LeftButton;
-        QTest::addRow("%s, right", place.name) << place.screen << place.from << Qt::RightButton;
+        const QString control = QString::fromLatin1(place.control);
+        QTest::addRow("%s, left", place.name)
+            << place.screen << place.from << control << Qt::LeftButton;
+        QTest::addRow("%s, right", place.name)
+            << place.screen << place.from << control << Qt::RightButton;
     }
 }
 
@@ -266,11 +284,17 @@ void tst_WindowDrag::pressesOnControlsNeverMoveTheWindow()
 {
     QFETCH(Screen, screen);
     QFETCH(QPoint, from);
+    QFETCH(QString, control);
     QFETCH(Qt::MouseButton, button);
 
     FormDriver d;
     if (screen == Screen::Quiz)
         d.play();
+    const QWidget *hit = d.form.childAt(from);
+    QVERIFY2(
+        hit && hit->objectName() == control,
+        qPrintable(QStringLiteral("the design puts %1 here, yet the window shows ").arg(control) +
+                   d.describeAt(from)));
     const FormPresses presses(&d.form);
     const QPoint before = d.form.pos();
     drag(d.form.windowHandle(), button, {}, from, QPoint(-30, 40));
