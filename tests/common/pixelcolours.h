@@ -73,15 +73,27 @@ inline QString commonest(const QImage &image, const QRect &area = QRect())
     return commonest(pixels);
 }
 
+// Where an area lies, as a failure names it: "90, 266, 240 x 38".
+inline QString place(const QRect &area)
+{
+    if (area.isNull())
+        return QStringLiteral("the whole picture");
+    return QStringLiteral("%1, %2, %3 x %4")
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
 // What a test looked for and what it found, as a failure says it:
-// "12 pixels of the chalk colour #ffffff in the stroke area (commonest
-// colours there: #3b5d3b 93.1%, #ffe650 6.2%, ...)".
+// "12 pixels of the chalk colour #ffffff in the stroke area (90, 266,
+// 240 x 38; commonest colours there: #3b5d3b 93.1%, #ffe650 6.2%, ...)".
 inline QString found(const QImage &image, QRgb colour, const QString &colourName,
                      const QString &areaName, const QRect &area = QRect())
 {
-    return QStringLiteral("%1 pixels of the %2 colour %3 in %4 (commonest colours there: %5)")
+    return QStringLiteral("%1 pixels of the %2 colour %3 in %4 (%5; commonest colours there: %6)")
         .arg(count(image, colour, area))
-        .arg(colourName, name(colour), areaName, commonest(image, area));
+        .arg(colourName, name(colour), areaName, place(area), commonest(image, area));
 }
 
 } // namespace PixelColours

@@ -463,7 +463,7 @@ QRect WaylandDesktop::boardGeometry() const
 QRect WaylandDesktop::settledBoardGeometry(int timeoutMs) const
 {
     QRect last = boardGeometry();
-    DesktopFixture::waitUntil(
+    TestProcesses::waitUntil(
         [&] {
             // A picture that shows no board (a screen cast's frame that came
             // back empty, on a busy machine) settles nothing.

@@ -5,6 +5,7 @@
 // session, moving it with every button, its look at 144 dpi, and its texts
 // beside the native build's. CIFRELIA_WINDOWS_PROGRAM is the folder the
 // Windows program is installed in, CIFRELIA_WINE Wine's loader.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designlook.h"
 #include "desktopfixture.h"
@@ -77,8 +78,9 @@ Ink inkOf(const QImage &image, const QRect &area)
 
 QString describe(const Ink &ink)
 {
-    return QStringLiteral("%1 pixels in %2x%3+%4+%5")
+    return QStringLiteral("%1 pixels of the text colour %2 in %3x%4+%5+%6")
         .arg(ink.pixels)
+        .arg(PixelColours::name(DesignLook::TextColour))
         .arg(ink.bounds.width())
         .arg(ink.bounds.height())
         .arg(ink.bounds.x())
@@ -130,19 +132,19 @@ private:
     }
     int text(const QRect &design) const
     {
-        return DesktopFixture::textPixels(m_desktop->captureWindow(), scaled(design));
+        return DesignColours::textPixels(m_desktop->captureWindow(), scaled(design));
     }
     int chalk(const QRect &design) const
     {
-        return DesktopFixture::chalkPixels(m_desktop->captureWindow(), scaled(design));
+        return DesignColours::chalkPixels(m_desktop->captureWindow(), scaled(design));
     }
     QByteArray textFound(const QRect &design, const QString &name) const
     {
-        return under(DesktopFixture::textFound(m_desktop->captureWindow(), scaled(design), name));
+        return under(DesignColours::textFound(m_desktop->captureWindow(), scaled(design), name));
     }
     QByteArray chalkFound(const QRect &design, const QString &name) const
     {
-        return under(DesktopFixture::chalkFound(m_desktop->captureWindow(), scaled(design), name));
+        return under(DesignColours::chalkFound(m_desktop->captureWindow(), scaled(design), name));
     }
     // Waits, with a generous bound, for what the program shows to hold.
     bool shows(const std::function<bool()> &condition) const
@@ -335,7 +337,8 @@ void tst_Wine::wholeSession()
     QVERIFY2(play(), textFound(ProblemBand, QStringLiteral("the first problem")));
 
     // Chalk under the pointer, and the eraser wipes it.
-    QCOMPARE(chalk(Stroke.area), 0);
+    QVERIFY2(chalk(Stroke.area) == 0,
+             chalkFound(Stroke.area, QStringLiteral("the stroke area before the stroke")));
     m_desktop->drag(onScreen(Stroke.from), onScreen(Stroke.to));
     QVERIFY2(shows([&] { return chalk(Stroke.area) > 100; }),
              chalkFound(Stroke.area, QStringLiteral("the stroke area")));
@@ -473,8 +476,11 @@ void tst_Wine::textsAsTheNativeBuildDrawsThem()
         };
         nativeTitle = inkOf(native.settledCaptureWindow(), area(Title));
         native.click(native.windowGeometry().topLeft() + (QPointF(Play) * scale).toPoint());
-        QVERIFY(DesktopFixture::waitUntil(
-            [&] { return inkOf(native.captureWindow(), area(ProblemBand)).pixels > 200; }, 10000));
+        QVERIFY2(DesktopFixture::waitUntil(
+                     [&] { return inkOf(native.captureWindow(), area(ProblemBand)).pixels > 200; },
+                     10000),
+                 qPrintable(QStringLiteral("the native build's first problem: ") +
+                            describe(inkOf(native.captureWindow(), area(ProblemBand)))));
         nativeProblem = inkOf(native.settledCaptureWindow(), area(ProblemBand));
     }
     QCOMPARE(nativeSize, DesignGeometry::windowSize(dpi));
@@ -482,7 +488,7 @@ void tst_Wine::textsAsTheNativeBuildDrawsThem()
     QVERIFY(startBoard(QSize(1280, 800), dpi));
     QCOMPARE(m_desktop->windowGeometry().size(), nativeSize);
     const Ink title = inkOf(m_desktop->settledCaptureWindow(), scaled(Title));
-    QVERIFY(play());
+    QVERIFY2(play(), textFound(ProblemBand, QStringLiteral("the first problem")));
     const Ink problem = inkOf(m_desktop->settledCaptureWindow(), scaled(ProblemBand));
     qInfo("title: native %s, Wine %s", qPrintable(describe(nativeTitle)),
           qPrintable(describe(title)));

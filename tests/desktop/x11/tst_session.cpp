@@ -2,6 +2,7 @@
 // A whole session as a child plays it, on a real X server: the start screen,
 // drawing, every answer, every problem, the end banner, moving the window,
 // and the toolbar's exit. Input through XTest only; the screen is read back.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
 #include "designspots.h"
@@ -38,19 +39,19 @@ public:
 
     int text(const QRect &design) const
     {
-        return DesktopFixture::textPixels(m_desktop.captureWindow(), scaled(design));
+        return DesignColours::textPixels(m_desktop.captureWindow(), scaled(design));
     }
     int chalk(const QRect &design) const
     {
-        return DesktopFixture::chalkPixels(m_desktop.captureWindow(), scaled(design));
+        return DesignColours::chalkPixels(m_desktop.captureWindow(), scaled(design));
     }
     QByteArray textFound(const QRect &design, const QString &name) const
     {
-        return DesktopFixture::textFound(m_desktop.captureWindow(), scaled(design), name).toUtf8();
+        return DesignColours::textFound(m_desktop.captureWindow(), scaled(design), name).toUtf8();
     }
     QByteArray chalkFound(const QRect &design, const QString &name) const
     {
-        return DesktopFixture::chalkFound(m_desktop.captureWindow(), scaled(design), name).toUtf8();
+        return DesignColours::chalkFound(m_desktop.captureWindow(), scaled(design), name).toUtf8();
     }
 
     QImage capture(const QRect &design) const
@@ -150,7 +151,9 @@ void tst_Session::wholeSession()
         s.click(Next);
         const QImage problem = s.capture(ProblemBand);
         if (n < last) {
-            QCOMPARE(s.text(AnswerBand), 0);
+            QVERIFY2(
+                s.text(AnswerBand) == 0,
+                s.textFound(AnswerBand, QStringLiteral("the answer after Siguiente %1").arg(n)));
             QVERIFY2(problem != lastProblem,
                      qPrintable(QStringLiteral("problem %1 stayed").arg(n)));
             QVERIFY2(s.text(ProblemBand) > 100,
@@ -167,7 +170,8 @@ void tst_Session::wholeSession()
 
     // The end: the banner inside the pad, no problem text.
     QVERIFY2(s.text(Banner) > 100, s.textFound(Banner, QStringLiteral("the end banner")));
-    QCOMPARE(s.text(ProblemBand), 0);
+    QVERIFY2(s.text(ProblemBand) == 0,
+             s.textFound(ProblemBand, QStringLiteral("the problem text at the end")));
 
     // The ledge moves the window, and it stays where it was left.
     const QRect before = s.geometry();

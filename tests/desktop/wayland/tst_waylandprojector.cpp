@@ -3,9 +3,9 @@
 // board dragged onto it must draw itself again at the projector's scale,
 // sharp, with its silhouette and the strokes on its pad, rather than be
 // blown up by the compositor from its first rendering.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
-#include "desktopfixture.h"
 #include "waylanddesktop.h"
 
 #include <QTest>
@@ -38,11 +38,11 @@ bool waitForQuiz(WaylandDesktop &desktop, const QRect &window, qreal scale)
 {
     const QRect problem(ProblemText.topLeft() * scale, ProblemText.size() * scale);
     const QRect play(PlayLabel.topLeft() * scale, PlayLabel.size() * scale);
-    return DesktopFixture::waitUntil(
+    return TestProcesses::waitUntil(
         [&] {
             const QImage shown = desktop.capture(window);
-            return DesktopFixture::textPixels(shown, play) == 0 &&
-                   DesktopFixture::textPixels(shown, problem) > 200;
+            return DesignColours::textPixels(shown, play) == 0 &&
+                   DesignColours::textPixels(shown, problem) > 200;
         },
         5000);
 }
@@ -107,7 +107,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     // size, outline and all.
     QImage shown;
     const int total = reference.width() * reference.height();
-    QVERIFY2(DesktopFixture::waitUntil(
+    QVERIFY2(TestProcesses::waitUntil(
                  [&] {
                      shown = compositor->capture(onProjector, 2);
                      return shown.size() == reference.size() &&
@@ -129,31 +129,31 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     // The play label where the design has it: a label elsewhere leaves the
     // design's place bare, which would pass for a label gone after the click.
     const QImage start = compositor->capture(onScreen);
-    QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
+    QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
              qPrintable(desktop + QStringLiteral(": ") +
-                        DesktopFixture::textFound(start, PlayLabel,
+                        DesignColours::textFound(start, PlayLabel,
                                                   QStringLiteral("the play label, ") +
                                                       DesignGeometry::named("Label4"))));
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
              qPrintable(desktop + QStringLiteral(": the click did not play: ") +
-                        DesktopFixture::textFound(compositor->capture(onScreen), ProblemText,
+                        DesignColours::textFound(compositor->capture(onScreen), ProblemText,
                                                   QStringLiteral("the problem text, ") +
                                                       DesignGeometry::named("Label6"))));
     compositor->drag(onScreen.topLeft() + DesignGeometry::WideStroke.from,
                      onScreen.topLeft() + DesignGeometry::WideStroke.to);
     QImage drawn;
     int strokePixels = 0;
-    QVERIFY2(DesktopFixture::waitUntil(
+    QVERIFY2(TestProcesses::waitUntil(
                  [&] {
                      drawn = compositor->capture(onScreen);
-                     strokePixels = DesktopFixture::chalkPixels(drawn, StrokeArea);
+                     strokePixels = DesignColours::chalkPixels(drawn, StrokeArea);
                      return strokePixels > 300;
                  },
                  5000),
              qPrintable(
                  desktop + QStringLiteral(": ") +
-                 DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
+                 DesignColours::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
 
     // The stroke goes along to the projector, twice as long and as wide.
     compositor->drag(onScreen.topLeft() + Ledge, onProjector.topLeft() + Ledge);
@@ -161,14 +161,14 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QCOMPARE(WaylandDesktop::windowOf(compositor->settledBoardGeometry()), onProjector);
     const QRect stroke(StrokeArea.topLeft() * 2, StrokeArea.size() * 2);
     QVERIFY2(
-        DesktopFixture::waitUntil(
+        TestProcesses::waitUntil(
             [&] {
-                return DesktopFixture::chalkPixels(compositor->capture(onProjector, 2), stroke) >
+                return DesignColours::chalkPixels(compositor->capture(onProjector, 2), stroke) >
                        3 * strokePixels;
             },
             5000),
         qPrintable(desktop + QStringLiteral(": ") +
-                   DesktopFixture::chalkFound(compositor->capture(onProjector, 2), stroke,
+                   DesignColours::chalkFound(compositor->capture(onProjector, 2), stroke,
                                               QStringLiteral("the stroke area on the projector"))));
 }
 

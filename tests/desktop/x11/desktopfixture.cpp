@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktopfixture.h"
 
-#include "designlook.h"
-#include "pixelcolours.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -70,33 +67,6 @@ bool DesktopFixture::windowManagerFromEnvironment(WindowManager *windowManager)
 DesktopFixture::~DesktopFixture()
 {
     stop();
-}
-
-int DesktopFixture::colourPixels(const QImage &image, const QRect &area, QRgb colour)
-{
-    return PixelColours::count(image, colour, area);
-}
-
-int DesktopFixture::textPixels(const QImage &image, const QRect &area)
-{
-    return colourPixels(image, area, DesignLook::TextColour);
-}
-
-int DesktopFixture::chalkPixels(const QImage &image, const QRect &area)
-{
-    return colourPixels(image, area, DesignLook::ChalkColour);
-}
-
-QString DesktopFixture::chalkFound(const QImage &image, const QRect &area, const QString &areaName)
-{
-    return PixelColours::found(image, DesignLook::ChalkColour, QStringLiteral("chalk"), areaName,
-                               area);
-}
-
-QString DesktopFixture::textFound(const QImage &image, const QRect &area, const QString &areaName)
-{
-    return PixelColours::found(image, DesignLook::TextColour, QStringLiteral("text"), areaName,
-                               area);
 }
 
 bool DesktopFixture::start(const Options &options)

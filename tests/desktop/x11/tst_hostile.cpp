@@ -2,6 +2,7 @@
 // The program on machines that are not like the developer's: no Comic font,
 // unusual resolutions, the toolkit's high-DPI scaling switched off, screens
 // of few colours, and no display at all.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "desktopfixture.h"
 #include "testprocesses.h"
@@ -52,17 +53,17 @@ bool play(DesktopFixture &desktop, const QStringList &environment, Screens &scre
     const QRectF design = DesignGeometry::inWindow("Label4");
     const QRect play(QPointF(design.topLeft() * scale).toPoint(), (design.size() * scale).toSize());
     const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
-    if (DesktopFixture::textPixels(screens.start, play) <= 30) {
-        error = DesktopFixture::textFound(screens.start, play, playLabel);
+    if (DesignColours::textPixels(screens.start, play) <= 30) {
+        error = DesignColours::textFound(screens.start, play, playLabel);
         return false;
     }
     desktop.click(geometry.topLeft() + play.center());
     DesktopFixture::waitUntil(
-        [&] { return DesktopFixture::textPixels(desktop.captureWindow(), play) == 0; }, 5000);
+        [&] { return DesignColours::textPixels(desktop.captureWindow(), play) == 0; }, 5000);
     screens.problem = desktop.captureWindow();
-    if (DesktopFixture::textPixels(screens.problem, play) != 0) {
+    if (DesignColours::textPixels(screens.problem, play) != 0) {
         error = QStringLiteral("the click on play did not play: ") +
-                DesktopFixture::textFound(screens.problem, play, playLabel);
+                DesignColours::textFound(screens.problem, play, playLabel);
         return false;
     }
     return true;
@@ -113,7 +114,10 @@ void tst_Hostile::withoutAnyComicFont()
                  qPrintable(error));
     }
     // The program carries its font: the same pixels either way, wrapping included.
-    QVERIFY(DesktopFixture::textPixels(bare.problem, DesignGeometry::inWindow("Label6")) > 200);
+    const QRect problemText = DesignGeometry::inWindow("Label6");
+    QVERIFY2(DesignColours::textPixels(bare.problem, problemText) > 200,
+             qPrintable(DesignColours::textFound(
+                 bare.problem, problemText, QStringLiteral("the problem text in its own font"))));
     QCOMPARE(bare.start, usual.start);
     QCOMPARE(bare.problem, usual.problem);
 }
@@ -148,12 +152,13 @@ void tst_Hostile::unusualResolutions()
     const QRect design = DesignGeometry::inWindow("Label6");
     const double scale = windowSize.width() / double(DesignGeometry::window().width());
     const QRect problemBand = QRect(design.topLeft() * scale, design.size() * scale);
-    QCOMPARE(DesktopFixture::textPixels(screens.start,
-                                        problemBand.adjusted(0, 0, 0, -problemBand.height() / 2)),
-             0);
-    QVERIFY2(DesktopFixture::textPixels(screens.problem, problemBand) > 200,
-             qPrintable(DesktopFixture::textFound(screens.problem, problemBand,
-                                                  QStringLiteral("the problem text after play"))));
+    const QRect aboveTitle = problemBand.adjusted(0, 0, 0, -problemBand.height() / 2);
+    QVERIFY2(DesignColours::textPixels(screens.start, aboveTitle) == 0,
+             qPrintable(DesignColours::textFound(
+                 screens.start, aboveTitle, QStringLiteral("the problem band's top before play"))));
+    QVERIFY2(DesignColours::textPixels(screens.problem, problemBand) > 200,
+             qPrintable(DesignColours::textFound(screens.problem, problemBand,
+                                                 QStringLiteral("the problem text after play"))));
     QCOMPARE(desktop.process()->state(), QProcess::Running);
 }
 

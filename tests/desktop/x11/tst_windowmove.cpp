@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the real program's window on a real X server by dragging its bare
 // background, with the window manager's move and without one.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
 #include "designspots.h"
@@ -101,8 +102,8 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
     // And the window takes its next click as ever: play.
     const QRect after = desktop.windowGeometry();
     const QImage moved = desktop.captureWindow();
-    QVERIFY2(DesktopFixture::textPixels(moved, PlayLabel) > 30,
-             qPrintable(DesktopFixture::textFound(moved, PlayLabel,
+    QVERIFY2(DesignColours::textPixels(moved, PlayLabel) > 30,
+             qPrintable(DesignColours::textFound(moved, PlayLabel,
                                                   designed("Label4", "the play label"))));
     desktop.click(after.topLeft() + PlayLabel.center());
     QImage shown;
@@ -110,15 +111,15 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
         DesktopFixture::waitUntil(
             [&] {
                 shown = desktop.captureWindow();
-                return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
-                       DesktopFixture::textPixels(shown, ProblemText) > 200;
+                return DesignColours::textPixels(shown, PlayLabel) == 0 &&
+                       DesignColours::textPixels(shown, ProblemText) > 200;
             },
             5000),
         qPrintable(
             QStringLiteral("the click on the play label did not play: ") +
-            DesktopFixture::textFound(shown, PlayLabel, designed("Label4", "the play label")) +
+            DesignColours::textFound(shown, PlayLabel, designed("Label4", "the play label")) +
             QStringLiteral("; ") +
-            DesktopFixture::textFound(shown, ProblemText, designed("Label6", "the problem text"))));
+            DesignColours::textFound(shown, ProblemText, designed("Label6", "the problem text"))));
     QCOMPARE(desktop.windowGeometry(), after);
 }
 
@@ -165,20 +166,20 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     if (quizScreen) {
         // The play label where the design has it, gone after the click.
         const QImage start = desktop.captureWindow();
-        QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
-                 qPrintable(DesktopFixture::textFound(start, PlayLabel,
+        QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
+                 qPrintable(DesignColours::textFound(start, PlayLabel,
                                                       designed("Label4", "the play label"))));
         desktop.click(before.topLeft() + PlayLabel.center());
         QImage shown;
         QVERIFY2(DesktopFixture::waitUntil(
                      [&] {
                          shown = desktop.captureWindow();
-                         return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
-                                DesktopFixture::textPixels(shown, ProblemText) > 200;
+                         return DesignColours::textPixels(shown, PlayLabel) == 0 &&
+                                DesignColours::textPixels(shown, ProblemText) > 200;
                      },
                      5000),
                  qPrintable(QStringLiteral("the click on the play label did not play: ") +
-                            DesktopFixture::textFound(shown, ProblemText,
+                            DesignColours::textFound(shown, ProblemText,
                                                       designed("Label6", "the problem text"))));
     }
     // Away from the control, so that letting go there clicks nothing.

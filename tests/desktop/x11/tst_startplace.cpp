@@ -3,6 +3,7 @@
 // and on a small or scaled-up screen moved just far enough that the whole
 // board, or as much of it as fits from its top-left corner, is on the
 // screen, every hotspot and the stand within the child's reach.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
 #include "desktopfixture.h"
@@ -85,20 +86,20 @@ void tst_StartPlace::fitsTheScreen()
     // The play label where the design has it, gone after the click.
     const QRect play = shown(DesignGeometry::inWindow("Label4"));
     const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
-    QVERIFY2(DesktopFixture::textPixels(desktop.capture(), play) > 30,
-             qPrintable(DesktopFixture::textFound(desktop.capture(), play, playLabel)));
+    QVERIFY2(DesignColours::textPixels(desktop.capture(), play) > 30,
+             qPrintable(DesignColours::textFound(desktop.capture(), play, playLabel)));
     desktop.click(play.center());
     const QRect problem = shown(DesignGeometry::inWindow("Label6"));
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
                      const QImage screen = desktop.capture();
-                     return DesktopFixture::textPixels(screen, play) == 0 &&
-                            DesktopFixture::textPixels(screen, problem) > 200;
+                     return DesignColours::textPixels(screen, play) == 0 &&
+                            DesignColours::textPixels(screen, problem) > 200;
                  },
                  5000),
-             qPrintable(DesktopFixture::textFound(desktop.capture(), play, playLabel) +
+             qPrintable(DesignColours::textFound(desktop.capture(), play, playLabel) +
                         QStringLiteral("; ") +
-                        DesktopFixture::textFound(desktop.capture(), problem,
+                        DesignColours::textFound(desktop.capture(), problem,
                                                   QStringLiteral("the problem text, ") +
                                                       DesignGeometry::named("Label6"))));
     desktop.click(shown(DesignGeometry::inWindow("Label11")).center());

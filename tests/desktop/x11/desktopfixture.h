@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "designcolours.h"
 #include "testprocesses.h"
 
 #include <cstdint>
@@ -127,15 +128,20 @@ public:
     // The window's bounding shape (X Shape extension), in window coordinates.
     QList<QRect> shapeRectangles() const;
 
-    // How many pixels of an area are near a colour, and near the design's
-    // colours of the texts and the chalk.
-    static int colourPixels(const QImage &image, const QRect &area, QRgb colour);
-    static int textPixels(const QImage &image, const QRect &area);
-    static int chalkPixels(const QImage &image, const QRect &area);
-    // What a failure says of an area, named as it is: how many pixels of
-    // the chalk or the text colour it holds, and its commonest colours.
-    static QString chalkFound(const QImage &image, const QRect &area, const QString &areaName);
-    static QString textFound(const QImage &image, const QRect &area, const QString &areaName);
+    // The design's colours on a picture (designcolours.h), here for the
+    // Wayland move tests, which still find them through this fixture.
+    static int textPixels(const QImage &image, const QRect &area)
+    {
+        return DesignColours::textPixels(image, area);
+    }
+    static int chalkPixels(const QImage &image, const QRect &area)
+    {
+        return DesignColours::chalkPixels(image, area);
+    }
+    static QString chalkFound(const QImage &image, const QRect &area, const QString &areaName)
+    {
+        return DesignColours::chalkFound(image, area, areaName);
+    }
 
     // The process helpers of every desktop test (testprocesses.h), here too
     // for the X11 tests.

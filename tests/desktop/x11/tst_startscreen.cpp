@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X server: what the start screen shows, and
 // that its labels take presses without moving the window.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designspots.h"
 #include "desktopfixture.h"
@@ -68,8 +69,8 @@ void tst_StartScreen::showsItsFourLabels()
     QFETCH(QString, what);
     const QImage window = m_desktop->captureWindow();
     QCOMPARE(window.size(), DesignGeometry::window().size());
-    const int text = DesktopFixture::textPixels(window, area);
-    const QString found = DesktopFixture::textFound(window, area, what);
+    const int text = DesignColours::textPixels(window, area);
+    const QString found = DesignColours::textFound(window, area, what);
     if (hasText)
         QVERIFY2(text > 30, qPrintable(found));
     else

@@ -4,6 +4,7 @@
 // it, one run each): its look, where presses land, moving it with every
 // button and every kind of click, the pad and the exit. Each test has a
 // desktop and a program of its own.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
 #include "designspots.h"
@@ -99,20 +100,20 @@ void tst_WindowManagers::play()
     const QString problemText =
         QStringLiteral("the problem text, ") + DesignGeometry::named("Label6");
     const QImage start = m_desktop->captureWindow();
-    QVERIFY2(DesktopFixture::textPixels(start, PlayLabel) > 30,
-             under(DesktopFixture::textFound(start, PlayLabel, playLabel)).constData());
+    QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
+             under(DesignColours::textFound(start, PlayLabel, playLabel)).constData());
     m_desktop->click(geometry.topLeft() + PlayLabel.center());
     QImage shown;
     QVERIFY2(DesktopFixture::waitUntil(
                  [&] {
                      shown = m_desktop->captureWindow();
-                     return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
-                            DesktopFixture::textPixels(shown, ProblemText) > 200;
+                     return DesignColours::textPixels(shown, PlayLabel) == 0 &&
+                            DesignColours::textPixels(shown, ProblemText) > 200;
                  },
                  5000),
              under(QStringLiteral("a click on play did not start the game: ") +
-                   DesktopFixture::textFound(shown, PlayLabel, playLabel) + QStringLiteral("; ") +
-                   DesktopFixture::textFound(shown, ProblemText, problemText))
+                   DesignColours::textFound(shown, PlayLabel, playLabel) + QStringLiteral("; ") +
+                   DesignColours::textFound(shown, ProblemText, problemText))
                  .constData());
 }
 
@@ -311,11 +312,15 @@ void tst_WindowManagers::strokeShowsOnThePad()
     if (QTest::currentTestFailed())
         return;
     const QRect geometry = m_desktop->windowGeometry();
-    QCOMPARE(DesktopFixture::chalkPixels(m_desktop->captureWindow(), StrokeArea), 0);
+    const QImage blank = m_desktop->captureWindow();
+    QVERIFY2(DesignColours::chalkPixels(blank, StrokeArea) == 0,
+             under(DesignColours::chalkFound(blank, StrokeArea,
+                                             QStringLiteral("the stroke area before the stroke")))
+                 .constData());
     m_desktop->drag(geometry.topLeft() + StrokeFrom, geometry.topLeft() + StrokeTo);
     const QImage drawn = m_desktop->captureWindow();
-    QVERIFY2(DesktopFixture::chalkPixels(drawn, StrokeArea) > 100,
-             under(DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area")))
+    QVERIFY2(DesignColours::chalkPixels(drawn, StrokeArea) > 100,
+             under(DesignColours::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area")))
                  .constData());
     QCOMPARE(m_desktop->windowGeometry(), geometry);
 }
