@@ -1,35 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The fixture's servers and session: the X server, the D-Bus session and
+// the window manager, the desktop window, and the program and its window.
 #include "desktopfixture.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "xcbreply.h"
+
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
-
-namespace {
-
-template <typename T> struct Reply
-{
-    T *value;
-    explicit Reply(T *v) : value(v) {}
-    ~Reply() { std::free(value); }
-    Reply(const Reply &) = delete;
-    Reply &operator=(const Reply &) = delete;
-    T *operator->() const { return value; }
-    explicit operator bool() const { return value != nullptr; }
-};
-
-} // namespace
 
 DesktopFixture::DesktopFixture() = default;
 
@@ -207,7 +190,7 @@ bool DesktopFixture::startSession(WindowManager windowManager)
 
 bool DesktopFixture::ownsSelection(const char *selection) const
 {
-    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+    XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr));
     return owner && owner->owner != XCB_NONE;
 }
@@ -357,7 +340,7 @@ QProcessEnvironment DesktopFixture::environment() const
 
 std::uint32_t DesktopFixture::atom(const char *name) const
 {
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
         nullptr));
     return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
@@ -365,7 +348,7 @@ std::uint32_t DesktopFixture::atom(const char *name) const
 
 QString DesktopFixture::windowName(std::uint32_t window) const
 {
-    Reply<xcb_get_property_reply_t> reply(
+    XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(m_connection,
                                xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME,
                                                 XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
@@ -378,7 +361,7 @@ QString DesktopFixture::windowName(std::uint32_t window) const
 
 qint64 DesktopFixture::windowPid(std::uint32_t window) const
 {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
@@ -389,7 +372,7 @@ qint64 DesktopFixture::windowPid(std::uint32_t window) const
 
 bool DesktopFixture::viewable(std::uint32_t window) const
 {
-    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+    XcbReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
         m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
@@ -402,7 +385,7 @@ std::uint32_t DesktopFixture::findWindow(qint64 pid) const
     for (int depth = 0; depth < 4 && !pending.isEmpty(); ++depth) {
         QList<std::uint32_t> next;
         for (const std::uint32_t parent : pending) {
-            Reply<xcb_query_tree_reply_t> tree(
+            XcbReply<xcb_query_tree_reply_t> tree(
                 xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr));
             if (!tree)
                 continue;
@@ -487,327 +470,4 @@ bool DesktopFixture::waitForWindow()
 bool DesktopFixture::waitForExit(int timeoutMs, int *exitCode)
 {
     return waitForProcessExit(m_app.get(), timeoutMs, exitCode);
-}
-
-QRect DesktopFixture::windowGeometry() const
-{
-    if (!m_window)
-        return {};
-    Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr));
-    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-        m_connection, xcb_translate_coordinates(m_connection, m_window, m_root, 0, 0), nullptr));
-    if (!geometry || !origin)
-        return {};
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-}
-
-QRect DesktopFixture::windowGeometryOnceAt(const QRect &expected, int timeoutMs) const
-{
-    QRect last;
-    waitUntil([&] { return (last = windowGeometry()) == expected; }, timeoutMs);
-    return last;
-}
-
-QRect DesktopFixture::frameGeometry() const
-{
-    if (!m_window)
-        return {};
-    std::uint32_t frame = m_window;
-    while (true) {
-        Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, frame), nullptr));
-        if (!tree || tree->parent == m_root || tree->parent == XCB_NONE)
-            break;
-        frame = tree->parent;
-    }
-    Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr));
-    if (!geometry)
-        return {};
-    return QRect(geometry->x, geometry->y, geometry->width, geometry->height);
-}
-
-void DesktopFixture::fakeInput(std::uint8_t type, std::uint8_t detail, const QPoint &root,
-                               bool wait)
-{
-    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root,
-                        std::int16_t(root.x()), std::int16_t(root.y()), 0);
-    if (wait)
-        sync();
-}
-
-void DesktopFixture::moveTo(const QPoint &root)
-{
-    fakeInput(XCB_MOTION_NOTIFY, 0, root);
-}
-
-void DesktopFixture::press(int button)
-{
-    fakeInput(XCB_BUTTON_PRESS, std::uint8_t(button));
-}
-
-void DesktopFixture::release(int button)
-{
-    fakeInput(XCB_BUTTON_RELEASE, std::uint8_t(button));
-}
-
-void DesktopFixture::pressKey(int keycode)
-{
-    fakeInput(XCB_KEY_PRESS, std::uint8_t(keycode));
-}
-
-void DesktopFixture::releaseKey(int keycode)
-{
-    fakeInput(XCB_KEY_RELEASE, std::uint8_t(keycode));
-}
-
-void DesktopFixture::click(const QPoint &root, int button)
-{
-    moveTo(root);
-    settle(30);
-    press(button);
-    settle(30);
-    release(button);
-    settle();
-}
-
-void DesktopFixture::quickClick(const QPoint &root, int button)
-{
-    moveTo(root);
-    settle(30);
-    fakeInput(XCB_BUTTON_PRESS, std::uint8_t(button), QPoint(), false);
-    fakeInput(XCB_BUTTON_RELEASE, std::uint8_t(button), QPoint(), false);
-    settle();
-}
-
-void DesktopFixture::flick(const QPoint &from, const QPoint &delta, int button, int intervalMs)
-{
-    moveTo(from);
-    settle(30);
-    press(button);
-    for (int i = 1; i <= 4; ++i) {
-        if (intervalMs > 0)
-            settle(intervalMs);
-        moveTo(from + delta * i / 4);
-    }
-    if (intervalMs > 0)
-        settle(intervalMs);
-    release(button);
-    settle();
-}
-
-void DesktopFixture::pauseProgram(bool paused)
-{
-    if (m_app && m_app->state() == QProcess::Running)
-        ::kill(pid_t(m_app->processId()), paused ? SIGSTOP : SIGCONT);
-}
-
-void DesktopFixture::drag(const QPoint &from, const QPoint &to, int button, int steps)
-{
-    moveTo(from);
-    settle(30);
-    press(button);
-    settle(50);
-    for (int i = 1; i <= steps; ++i) {
-        moveTo(from + (to - from) * i / steps);
-        settle(15);
-    }
-    settle(50);
-    release(button);
-    settle();
-}
-
-void DesktopFixture::sync() const
-{
-    if (!m_connection)
-        return;
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-}
-
-void DesktopFixture::settle(int ms) const
-{
-    sync();
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-}
-
-QImage DesktopFixture::capture(const QRect &area) const
-{
-    Reply<xcb_get_geometry_reply_t> rootGeometry(
-        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr));
-    if (!rootGeometry)
-        return {};
-    const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
-    const QRect rect = area.isNull() ? screen : (area & screen);
-    if (rect.isEmpty())
-        return {};
-    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-        m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(rect.x()),
-                      std::int16_t(rect.y()), std::uint16_t(rect.width()),
-                      std::uint16_t(rect.height()), ~0u),
-        nullptr));
-    if (!reply || reply->depth != 24)
-        return {};
-    // Depth 24 at 32 bits per pixel, little-endian: the layout of RGB32.
-    const auto *data = xcb_get_image_data(reply.value);
-    const int length = xcb_get_image_data_length(reply.value);
-    if (length < rect.width() * rect.height() * 4)
-        return {};
-    QImage image(data, rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
-    return image.copy();
-}
-
-QImage DesktopFixture::captureWindow() const
-{
-    return capture(windowGeometry());
-}
-
-QImage DesktopFixture::settledCaptureWindow(int timeoutMs) const
-{
-    QImage last = captureWindow(), next;
-    waitUntil(
-        [&] {
-            next = captureWindow();
-            return std::exchange(last, next) == next;
-        },
-        timeoutMs);
-    return last;
-}
-
-QList<QRect> DesktopFixture::shapeRectangles() const
-{
-    QList<QRect> rectangles;
-    if (!m_window)
-        return rectangles;
-    Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
-        m_connection, xcb_shape_get_rectangles(m_connection, m_window, XCB_SHAPE_SK_BOUNDING),
-        nullptr));
-    if (!reply)
-        return rectangles;
-    const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(reply.value);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.value); ++i)
-        rectangles.append(QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height));
-    return rectangles;
-}
-
-std::uint32_t DesktopFixture::createBackdrop(const QRect &root, std::uint32_t rgb)
-{
-    const std::uint32_t window = xcb_generate_id(m_connection);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    // A child of the desktop window, and so below every other window; the
-    // desktop window fills the screen from its top-left corner.
-    const std::uint32_t values[] = {rgb, XCB_EVENT_MASK_BUTTON_PRESS};
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_desktop, std::int16_t(root.x()),
-                      std::int16_t(root.y()), std::uint16_t(root.width()),
-                      std::uint16_t(root.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    xcb_map_window(m_connection, window);
-    xcb_flush(m_connection);
-    sync();
-    m_backdrops.append(window);
-    return window;
-}
-
-void DesktopFixture::readEvents()
-{
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        switch (event->response_type & 0x7f) {
-        case XCB_BUTTON_PRESS: {
-            const auto *press = reinterpret_cast<xcb_button_press_event_t *>(event);
-            if (m_backdrops.contains(press->event))
-                ++m_backdropPresses;
-            break;
-        }
-        case XCB_CLIENT_MESSAGE: {
-            const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
-            if (message->window == m_root && message->format == 32 &&
-                message->data.data32[0] == atom("_NET_WM_PING") &&
-                message->data.data32[2] == m_window)
-                m_lastAnswer = message->data.data32[1];
-            break;
-        }
-        case XCB_CONFIGURE_NOTIFY:
-            if (reinterpret_cast<xcb_configure_notify_event_t *>(event)->window == m_desktop)
-                ++m_managerAnswers;
-            break;
-        default:
-            break;
-        }
-        std::free(event);
-    }
-}
-
-bool DesktopFixture::caughtUp(int timeoutMs)
-{
-    if (!m_connection || !m_window)
-        return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    // Qt answers a ping as it reads it, and hands the input read with it on
-    // just after; the second ping is read after that input is handled.
-    for (int ping = 0; ping < 2; ++ping) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = m_window;
-        message.type = atom("WM_PROTOCOLS");
-        message.data.data32[0] = atom("_NET_WM_PING");
-        // The time field, which the answer carries back.
-        message.data.data32[1] = ++m_pingsSent;
-        message.data.data32[2] = m_window;
-        xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char *>(&message));
-        xcb_flush(m_connection);
-        if (!waitUntil(
-                [&] {
-                    readEvents();
-                    return m_lastAnswer == m_pingsSent;
-                },
-                int(deadline.remainingTime()))) {
-            qWarning("the program answered no ping");
-            return false;
-        }
-    }
-    if (!m_windowManager)
-        return true;
-    // A window manager answers a request to configure a window it manages,
-    // the desktop window here, with its ConfigureNotify, in turn with what
-    // the program asked of it before; even where it grants nothing, as the
-    // ICCCM has it. What came before (a restack, say) is counted first.
-    sync();
-    readEvents();
-    const int answers = m_managerAnswers;
-    const std::uint32_t place[] = {0, 0, std::uint32_t(m_desktopSize.width()),
-                                   std::uint32_t(m_desktopSize.height())};
-    xcb_configure_window(m_connection, m_desktop,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         place);
-    xcb_flush(m_connection);
-    if (waitUntil(
-            [&] {
-                readEvents();
-                return m_managerAnswers > answers;
-            },
-            int(deadline.remainingTime())))
-        return true;
-    qWarning("the window manager answered no configure request");
-    return false;
-}
-
-int DesktopFixture::backdropPresses()
-{
-    sync();
-    readEvents();
-    return m_backdropPresses;
-}
-
-bool DesktopFixture::backdropPressesReach(int count, int timeoutMs)
-{
-    return waitUntil([&] { return backdropPresses() >= count; }, timeoutMs) &&
-           backdropPresses() == count;
 }
