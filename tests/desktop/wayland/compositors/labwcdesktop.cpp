@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "labwcdesktop.h"
 
-#include "testprocesses.h"
-
 #include <QDir>
 #include <QFile>
 
 #include <cstdint>
-#include <sys/types.h>
 
 namespace {
-
-// The user labwc runs as: nobody.
-constexpr uid_t LabwcUser = 65534;
 
 // The pointer shapes labwc shows on a desktop, on windows and while it moves one.
 const char *const CursorNames[] = {"default", "left_ptr",   "grab",       "grabbing", "move",
@@ -57,13 +51,9 @@ bool LabwcDesktop::writeBlankCursors(QString *error) const
 
 bool LabwcDesktop::startCompositor(const Options &options, QString *error)
 {
-    const QDir dir(m_runtimeDir->path());
-    // labwc's own user needs the runtime directory; the test's clients, as
-    // root, reach its socket by its full path.
-    if (chown(QFile::encodeName(dir.path()).constData(), LabwcUser, LabwcUser) != 0) {
-        *error = QStringLiteral("cannot hand the runtime directory to labwc's user");
+    if (!handRuntimeDirectoryToUser(error))
         return false;
-    }
+    const QDir dir(m_runtimeDir->path());
     // Windows draw their own frames, as the program and the backdrop draw none.
     const QString configDir = dir.filePath(QStringLiteral("labwc"));
     dir.mkpath(configDir);
@@ -87,90 +77,27 @@ bool LabwcDesktop::startCompositor(const Options &options, QString *error)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
     }
 
-    QProcessEnvironment env = m_environment;
-    env.insert(QStringLiteral("HOME"), dir.path());
+    QProcessEnvironment env = compositorEnvironment(1);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-    env.insert(QStringLiteral("WLR_HEADLESS_OUTPUTS"), QStringLiteral("1"));
     env.insert(QStringLiteral("XCURSOR_PATH"), dir.filePath(QStringLiteral("icons")));
     env.insert(QStringLiteral("XCURSOR_THEME"), QStringLiteral("blank"));
-    const QString log = dir.filePath(QStringLiteral("labwc.log"));
-    m_labwc = loggedProcess(env, log);
-    m_labwc->setWorkingDirectory(dir.path());
-    // A process group of its own, so that stopping it stops swaybg too;
-    // setpriv asks again to end with the test, as its change of user undoes it.
-    TestProcesses::endWithTest(*m_labwc, true);
-    m_labwc->start(
-        QStringLiteral("setpriv"),
-        {QStringLiteral("--reuid=%1").arg(LabwcUser), QStringLiteral("--regid=%1").arg(LabwcUser),
-         QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig=TERM"),
-         QStringLiteral("labwc"), QStringLiteral("--config-dir"), configDir,
+    return startAsUser(
+        {QStringLiteral("labwc"), QStringLiteral("--config-dir"), configDir,
          QStringLiteral("--startup"),
          // The output at the size asked for, then painted.
          QStringLiteral(
              "sh -c \"wlr-randr --output HEADLESS-1 --custom-mode %1x%2; swaybg -c '#%3'\"")
              .arg(options.screenSize.width())
              .arg(options.screenSize.height())
-             .arg(DesktopColour & 0xffffff, 6, 16, QLatin1Char('0'))});
-    if (!m_labwc->waitForStarted(5000)) {
-        *error = QStringLiteral("did not start: ") + m_labwc->errorString();
-        return false;
-    }
-    // Its socket in a runtime directory of its own.
-    const bool opened = TestProcesses::waitUntil(
-        [&] {
-            const QStringList sockets = dir.entryList({QStringLiteral("wayland-*")}, QDir::System);
-            for (const QString &socket : sockets)
-                if (!socket.endsWith(QLatin1String(".lock")))
-                    m_socket = dir.filePath(socket);
-            return !m_socket.isEmpty() || m_labwc->state() == QProcess::NotRunning;
-        },
-        15000);
-    if (!opened || m_labwc->state() == QProcess::NotRunning) {
-        *error = QStringLiteral("opened no socket: ") + tail(log);
-        return false;
-    }
-    if (!m_pointer.connect(m_socket, options.screenSize)) {
-        *error = m_pointer.errorString();
-        return false;
-    }
-    return true;
-}
-
-void LabwcDesktop::stopCompositor()
-{
-    m_pointer.disconnect();
-    TestProcesses::stopProcessGroup(m_labwc);
-}
-
-void LabwcDesktop::pointerMotion(const QPoint &global)
-{
-    m_pointer.moveTo(global);
-    m_pointerAt = global;
-}
-
-void LabwcDesktop::pointerButton(int button, bool pressed)
-{
-    m_pointer.button(button, pressed);
+             .arg(DesktopColour & 0xffffff, 6, 16, QLatin1Char('0'))},
+        env, error);
 }
 
 QImage LabwcDesktop::grab(const QRect &area, qreal scale) const
 {
     const QPoint aside = outputs().constFirst().bottomRight();
     m_pointer.moveTo(aside);
-    QByteArray ppm;
-    const QString geometry = QStringLiteral("%1,%2 %3x%4")
-                                 .arg(area.x())
-                                 .arg(area.y())
-                                 .arg(area.width())
-                                 .arg(area.height());
-    if (!runClient(QStringLiteral("grim"),
-                   {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-s"),
-                    QString::number(scale), QStringLiteral("-g"), geometry, QStringLiteral("-")},
-                   10000, &ppm))
-        ppm.clear();
+    const QImage picture = grim(area, scale);
     m_pointer.moveTo(m_pointerAt);
-    return ppm.isEmpty() ? QImage() : QImage::fromData(ppm, "PPM");
+    return picture;
 }

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "swaydesktop.h"
 
-#include "testprocesses.h"
-
 #include <QDir>
 #include <QFile>
 
-#include <sys/types.h>
-
 namespace {
 
-// The user sway runs as: nobody.
-constexpr uid_t SwayUser = 65534;
 // How long the pointer rests before sway hides it.
 constexpr int CursorHideMs = 100;
 
@@ -24,13 +18,9 @@ SwayDesktop::~SwayDesktop()
 
 bool SwayDesktop::startCompositor(const Options &options, QString *error)
 {
-    const QDir dir(m_runtimeDir->path());
-    // sway's own user needs the runtime directory; the test's clients, as
-    // root, reach its socket by its full path.
-    if (chown(QFile::encodeName(dir.path()).constData(), SwayUser, SwayUser) != 0) {
-        *error = QStringLiteral("cannot hand the runtime directory to sway's user");
+    if (!handRuntimeDirectoryToUser(error))
         return false;
-    }
+    const QDir dir(m_runtimeDir->path());
     const QString configPath = dir.filePath(QStringLiteral("sway.conf"));
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly)) {
@@ -62,63 +52,8 @@ bool SwayDesktop::startCompositor(const Options &options, QString *error)
     config.close();
     QFile::setPermissions(configPath, QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
 
-    QProcessEnvironment env = m_environment;
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-    env.insert(QStringLiteral("WLR_HEADLESS_OUTPUTS"),
-               QString::number(options.projectorScale > 0 ? 2 : 1));
-    const QString log = dir.filePath(QStringLiteral("sway.log"));
-    m_sway = loggedProcess(env, log);
-    m_sway->setWorkingDirectory(dir.path());
-    // A process group of its own, so that stopping it stops swaybg too;
-    // setpriv asks again to end with the test, as its change of user undoes it.
-    TestProcesses::endWithTest(*m_sway, true);
-    m_sway->start(QStringLiteral("setpriv"),
-                  {QStringLiteral("--reuid=%1").arg(SwayUser),
-                   QStringLiteral("--regid=%1").arg(SwayUser), QStringLiteral("--clear-groups"),
-                   QStringLiteral("--pdeathsig=TERM"), QStringLiteral("sway"),
-                   QStringLiteral("--config"), configPath});
-    if (!m_sway->waitForStarted(5000)) {
-        *error = QStringLiteral("did not start: ") + m_sway->errorString();
-        return false;
-    }
-    // Its first socket in a runtime directory of its own.
-    m_socket = dir.filePath(QStringLiteral("wayland-1"));
-    if (!TestProcesses::waitUntil(
-            [&] { return QFile::exists(m_socket) || m_sway->state() == QProcess::NotRunning; },
-            15000) ||
-        m_sway->state() == QProcess::NotRunning) {
-        *error = QStringLiteral("opened no socket: ") + tail(log);
-        return false;
-    }
-    QRect layout;
-    for (const QRect &output : outputs())
-        layout |= output;
-    if (!m_pointer.connect(m_socket, layout.size())) {
-        *error = m_pointer.errorString();
-        return false;
-    }
-    return true;
-}
-
-void SwayDesktop::stopCompositor()
-{
-    m_pointer.disconnect();
-    TestProcesses::stopProcessGroup(m_sway);
-}
-
-void SwayDesktop::pointerMotion(const QPoint &global)
-{
-    m_pointer.moveTo(global);
-    m_lastInput.start();
-}
-
-void SwayDesktop::pointerButton(int button, bool pressed)
-{
-    m_pointer.button(button, pressed);
-    m_lastInput.start();
+    return startAsUser({QStringLiteral("sway"), QStringLiteral("--config"), configPath},
+                       compositorEnvironment(options.projectorScale > 0 ? 2 : 1), error);
 }
 
 QImage SwayDesktop::grab(const QRect &area, qreal scale) const
@@ -126,16 +61,5 @@ QImage SwayDesktop::grab(const QRect &area, qreal scale) const
     // Once the pointer is hidden.
     if (m_lastInput.isValid() && m_lastInput.elapsed() < CursorHideMs + 50)
         settle(int(CursorHideMs + 50 - m_lastInput.elapsed()));
-    QByteArray ppm;
-    const QString geometry = QStringLiteral("%1,%2 %3x%4")
-                                 .arg(area.x())
-                                 .arg(area.y())
-                                 .arg(area.width())
-                                 .arg(area.height());
-    if (!runClient(QStringLiteral("grim"),
-                   {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-s"),
-                    QString::number(scale), QStringLiteral("-g"), geometry, QStringLiteral("-")},
-                   10000, &ppm))
-        return {};
-    return QImage::fromData(ppm, "PPM");
+    return grim(area, scale);
 }
