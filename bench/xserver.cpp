@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,32 +18,10 @@ using Processes::now;
 
 XServer::XServer()
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        fail("no pipe");
-    // Only the write end goes to Xvfb: -displayfd names it.
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    m_pid = Processes::spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                              std::to_string(Width) + "x" + std::to_string(Height) + "x24", "-dpi",
-                              "96", "-br", "-nolisten", "tcp", "-noreset", "+extension", "XTEST"},
-                             {});
-    close(fds[1]);
-    std::string number;
-    const std::int64_t deadline = now() + 20'000'000'000;
-    pollfd p{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos) {
-        if (now() > deadline || poll(&p, 1, 100) < 0)
-            fail("Xvfb gave no display number");
-        if (p.revents & POLLIN) {
-            char c;
-            if (read(fds[0], &c, 1) != 1)
-                fail("Xvfb ended at start");
-            number += c;
-        }
-    }
-    close(fds[0]);
-    number.resize(number.find('\n'));
-    m_display = ':' + number;
+    m_pid = Processes::startSession({"-screen", "0",
+                                     std::to_string(Width) + "x" + std::to_string(Height) + "x24",
+                                     "-dpi", "96", "-br", "+extension", "XTEST"},
+                                    &m_display, nullptr);
 
     m_connection = xcb_connect(m_display.c_str(), nullptr);
     if (xcb_connection_has_error(m_connection))

@@ -10,6 +10,7 @@
 struct xcb_connection_t;
 
 // The bench's own Xvfb (black root window, 96 dpi, no window manager),
+// started as the tests start theirs (tests/desktop/session/private-session),
 // which reports through its DAMAGE extension every drawing on the screen
 // and takes pointer input through XTest. Times are the bench's
 // CLOCK_MONOTONIC at the moment a report is read.

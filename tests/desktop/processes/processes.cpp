@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -129,6 +130,40 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     if (stdoutPipe) {
         close(out[1]);
         *stdoutPipe = out[0];
+    }
+    return pid;
+}
+
+pid_t startSession(const std::vector<std::string> &arguments, std::string *display,
+                   std::string *busAddress)
+{
+    std::vector<std::string> argv{CIFRELIA_PRIVATE_SESSION};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    int out = -1;
+    const pid_t pid = spawn(argv, {}, &out);
+    // It says what it started, line by line, then "ready".
+    std::string said;
+    const std::int64_t deadline = now() + 30'000'000'000;
+    pollfd p{out, POLLIN, 0};
+    while (said.find("ready\n") == std::string::npos) {
+        if (now() > deadline || poll(&p, 1, 100) < 0)
+            fail("the private X server and session did not start");
+        if (p.revents & (POLLIN | POLLHUP)) {
+            char buffer[256];
+            const ssize_t n = read(out, buffer, sizeof buffer);
+            if (n <= 0)
+                fail("the private X server and session did not start");
+            said.append(buffer, size_t(n));
+        }
+    }
+    close(out);
+    size_t start = 0;
+    for (size_t end; (end = said.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = said.substr(start, end - start);
+        if (display && line.rfind("DISPLAY=", 0) == 0)
+            *display = line.substr(8);
+        if (busAddress && line.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
+            *busAddress = line.substr(25);
     }
     return pid;
 }

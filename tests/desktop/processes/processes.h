@@ -26,6 +26,12 @@ void end();
 // log; its standard output optionally into a pipe.
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
             int *stdoutPipe = nullptr);
+// A private X server and D-Bus session through private-session (beside
+// this folder; its arguments say which, and how), stopped like any other
+// process; once both are up, the display and the bus's address, each empty
+// where none was asked for.
+pid_t startSession(const std::vector<std::string> &arguments, std::string *display,
+                   std::string *busAddress);
 // Asks the process to end, then ends it.
 void stop(pid_t pid);
 // The process has ended by itself: no longer to be stopped.

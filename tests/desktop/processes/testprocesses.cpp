@@ -134,6 +134,41 @@ std::unique_ptr<QProcess> TestProcesses::startProgram(const QString &program,
     return process;
 }
 
+std::unique_ptr<QProcess> TestProcesses::startSession(const QStringList &arguments,
+                                                      QString *display, QString *busAddress,
+                                                      QString *error)
+{
+    const QString script = QStringLiteral(CIFRELIA_PRIVATE_SESSION);
+    auto session = std::make_unique<QProcess>();
+    endWithTest(*session);
+    session->setProcessChannelMode(QProcess::SeparateChannels);
+    session->start(script, arguments);
+    if (!started(*session, script, error))
+        return nullptr;
+    // It says what it started, line by line, then "ready".
+    QByteArray said;
+    const bool ready = waitUntil(
+        [&] {
+            said += session->readAllStandardOutput();
+            return said.contains("ready\n") || session->state() == QProcess::NotRunning;
+        },
+        30000);
+    if (!ready || !said.contains("ready\n")) {
+        *error = QStringLiteral("the private X server and session did not start: ") +
+                 QString::fromLocal8Bit(session->readAllStandardError().right(2000));
+        stopProcess(session);
+        return nullptr;
+    }
+    for (const QByteArray &line : said.split('\n')) {
+        const QString text = QString::fromLocal8Bit(line);
+        if (display && text.startsWith(QLatin1String("DISPLAY=")))
+            *display = text.mid(8);
+        if (busAddress && text.startsWith(QLatin1String("DBUS_SESSION_BUS_ADDRESS=")))
+            *busAddress = text.mid(25);
+    }
+    return session;
+}
+
 bool TestProcesses::waitForProgramEnd(QProcess *process, int *exitCode)
 {
     if (waitForProcessExit(process, 5000, exitCode))

@@ -42,6 +42,13 @@ public:
     static std::unique_ptr<QProcess>
     startProgram(const QString &program, const QStringList &arguments, QProcessEnvironment env,
                  const QStringList &extraEnvironment, const QString &outputLog, QString *error);
+    // Starts a private X server and D-Bus session through private-session
+    // (beside this folder; its arguments say which, and how), ending with
+    // the test; once both are up, the display and the bus's address, each
+    // empty where none was asked for. Null, with the error and what the
+    // server said, if they did not come up. stopProcess() stops both.
+    static std::unique_ptr<QProcess> startSession(const QStringList &arguments, QString *display,
+                                                  QString *busAddress, QString *error);
     // Waits for the process to end; its exit code, or -1 if it crashed.
     static bool waitForProcessExit(QProcess *process, int timeoutMs, int *exitCode);
     // Waits for the program, asked to end, to end. It should within 5 s;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A screen reader's view of the running program, over AT-SPI.
 
-On its own Xvfb, in a D-Bus session of its own (dbus-run-session) and with a
+On its own Xvfb, in a D-Bus session of its own (both through private-session,
+as every desktop test starts them) and with a
 runtime directory of its own, so that the accessibility bus it brings up is
 nobody else's. Like a screen reader, it tells the desktop that one is
 running, then walks the program's accessible tree: it reads the start screen,
@@ -115,25 +116,32 @@ def stop_process(process, timeout=5):
         process.wait()
 
 
+# The private X server and D-Bus session every desktop test starts.
+PRIVATE_SESSION = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                               "session", "private-session")
+
+
 def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-dpi", "96",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                break
-            number += chunk
-    if not number.strip():
-        xvfb.kill()
-        xvfb.wait()
+    """A private Xvfb through private-session, held until it is stopped; it and its display."""
+    session = subprocess.Popen(
+        [PRIVATE_SESSION, "-screen", "0", "1280x800x24", "-dpi", "96"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    said = {}
+    for line in session.stdout:
+        if line.strip() == "ready":
+            break
+        name, _, value = line.strip().partition("=")
+        said[name] = value
+    if "DISPLAY" not in said:
+        stop_process(session)
         raise RuntimeError("Xvfb gave no display")
-    return xvfb, ":" + number.decode().strip()
+    return session, said["DISPLAY"]
+
+
+def in_session_bus(command, runtime):
+    """The command in a D-Bus session of its own, which starts the services it
+    knows of (the accessibility bus among them); they all end with it."""
+    return [PRIVATE_SESSION, "--no-x", "--bus-with-services", "--dir", runtime, "--"] + command
 
 
 def announce_screen_reader():
@@ -291,7 +299,7 @@ def outside(binary):
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     # A session of its own: the bus, the accessibility bus and the registry
     # the bus starts all end with it.
-    reader = subprocess.Popen(["dbus-run-session", "--", sys.executable, __file__, "--inside"],
+    reader = subprocess.Popen(in_session_bus([sys.executable, __file__, "--inside"], runtime.name),
                               env=env, start_new_session=True)
     try:
         return reader.wait(timeout=240)

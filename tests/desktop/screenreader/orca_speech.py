@@ -29,7 +29,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_screenreader import (  # noqa: E402
-    ANSWER_1, DESIGN, PROBLEM_1, PROBLEM_2, accessible_name, start_xvfb, stop_process)
+    ANSWER_1, DESIGN, PROBLEM_1, PROBLEM_2, accessible_name, in_session_bus, start_xvfb,
+    stop_process)
 
 SKIP = 77
 TIMEOUT = 60.0
@@ -476,7 +477,7 @@ def outside(binary):
                 capture_output=True, text=True).stdout) or wm.poll() is not None:
             print("FAIL!  : openbox did not start", flush=True)
             return 1
-        reader = subprocess.Popen(["dbus-run-session", "--", sys.executable, __file__, "--inside"],
+        reader = subprocess.Popen(in_session_bus([sys.executable, __file__, "--inside"], runtime),
                                   env=env, start_new_session=True)
         return reader.wait(timeout=600)
     except subprocess.TimeoutExpired:

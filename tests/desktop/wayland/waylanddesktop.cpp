@@ -197,20 +197,14 @@ QString WaylandDesktop::tail(const QString &path)
 
 bool WaylandDesktop::startSessionBus(QString *error)
 {
-    const QString address =
-        QStringLiteral("unix:path=") + m_runtimeDir->filePath(QStringLiteral("bus"));
-    m_bus = std::make_unique<QProcess>();
-    TestProcesses::endWithTest(*m_bus);
-    m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_bus->start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                  QStringLiteral("--nosyslog"), QStringLiteral("--print-address"),
-                  QStringLiteral("--address=") + address});
-    if (!m_bus->waitForStarted(5000) ||
-        !TestProcesses::waitUntil([&] { return m_bus->canReadLine(); }, 10000)) {
-        *error = QStringLiteral("no D-Bus session");
+    // The usual session bus, which starts the services it knows of.
+    QString address;
+    m_bus = TestProcesses::startSession({QStringLiteral("--no-x"),
+                                         QStringLiteral("--bus-with-services"),
+                                         QStringLiteral("--dir"), m_runtimeDir->path()},
+                                        nullptr, &address, error);
+    if (!m_bus)
         return false;
-    }
     m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
     m_busName = address;
     if (!QDBusConnection::connectToBus(address, m_busName).isConnected()) {

@@ -60,41 +60,26 @@ bool DesktopFixture::start(const Options &options)
     QFile::setPermissions(m_runtimeDir->path(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // -displayfd picks a free display number and writes it to standard output.
-    m_xvfb = std::make_unique<QProcess>();
-    TestProcesses::endWithTest(*m_xvfb);
-    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb->start(QStringLiteral("Xvfb"),
-                  QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
-                              QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("%1x%2x%3")
-                                  .arg(options.screenSize.width())
-                                  .arg(options.screenSize.height())
-                                  .arg(options.depth),
-                              QStringLiteral("-dpi"), QString::number(options.dpi),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                              QStringLiteral("+extension"), QStringLiteral("Composite"),
-                              QStringLiteral("+extension"), QStringLiteral("XTEST"),
-                              QStringLiteral("+extension"), QStringLiteral("SHAPE"),
-                              QStringLiteral("-noreset")} +
-                      options.serverArguments);
-    if (!m_xvfb->waitForStarted(5000)) {
-        m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
+    // The X server on a free display, and with a window manager, a session
+    // bus that starts no services: whatever the window manager would have
+    // it start (key binding and settings daemons) would outlive the bus,
+    // and nothing here needs them.
+    QStringList session;
+    if (options.windowManager != WindowManager::None)
+        session << QStringLiteral("--bus");
+    session << QStringLiteral("--dir") << m_runtimeDir->path() << QStringLiteral("-screen")
+            << QStringLiteral("0")
+            << QStringLiteral("%1x%2x%3")
+                   .arg(options.screenSize.width())
+                   .arg(options.screenSize.height())
+                   .arg(options.depth)
+            << QStringLiteral("-dpi") << QString::number(options.dpi)
+            << QStringLiteral("+extension") << QStringLiteral("Composite")
+            << QStringLiteral("+extension") << QStringLiteral("XTEST")
+            << QStringLiteral("+extension") << QStringLiteral("SHAPE") << options.serverArguments;
+    m_session = TestProcesses::startSession(session, &m_display, &m_busAddress, &m_error);
+    if (!m_session)
         return false;
-    }
-    QByteArray number;
-    if (!waitUntil(
-            [&] {
-                number += m_xvfb->readAllStandardOutput();
-                return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
-            },
-            15000) ||
-        !number.contains('\n')) {
-        m_error = QStringLiteral("Xvfb gave no display: ") +
-                  QString::fromLocal8Bit(m_xvfb->readAllStandardError());
-        return false;
-    }
-    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
     int screenNumber = 0;
     m_connection = xcb_connect(m_display.toLatin1().constData(), &screenNumber);
@@ -121,9 +106,11 @@ bool DesktopFixture::start(const Options &options)
         }
     }
 
-    if (options.windowManager != WindowManager::None &&
-        (!startSession(options.windowManager) || !startWindowManager(options.windowManager)))
-        return false;
+    if (options.windowManager != WindowManager::None) {
+        prepareHome(options.windowManager);
+        if (!startWindowManager(options.windowManager))
+            return false;
+    }
     if (!createDesktop(options.screenSize)) {
         m_error = QStringLiteral("the desktop window did not show under %1")
                       .arg(name(options.windowManager));
@@ -132,10 +119,10 @@ bool DesktopFixture::start(const Options &options)
     return true;
 }
 
-bool DesktopFixture::startSession(WindowManager windowManager)
+void DesktopFixture::prepareHome(WindowManager windowManager)
 {
     // A home and XDG directories of its own, so that nothing the window
-    // manager keeps or reads is the machine's.
+    // manager keeps or reads is the machine's; and its desktop's name.
     const QString root = m_runtimeDir->path();
     for (const char *folder : {"home", "config", "data", "cache", "state"})
         QDir(root).mkdir(QString::fromLatin1(folder));
@@ -153,39 +140,6 @@ bool DesktopFixture::startSession(WindowManager windowManager)
         m_currentDesktop = QStringLiteral("openbox");
         break;
     }
-
-    // A session bus that starts no services: whatever the window manager
-    // would have it start (key binding and settings daemons) would outlive
-    // the bus, and nothing here needs them.
-    const QString socket = m_runtimeDir->filePath(QStringLiteral("bus"));
-    const QString config = m_runtimeDir->filePath(QStringLiteral("bus.conf"));
-    QFile conf(config);
-    if (!conf.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("cannot write the D-Bus session's configuration");
-        return false;
-    }
-    conf.write(QStringLiteral("<busconfig>\n  <type>session</type>\n  <keep_umask/>\n"
-                              "  <listen>unix:path=%1</listen>\n  <auth>EXTERNAL</auth>\n"
-                              "  <policy context=\"default\">\n"
-                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                              "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
-                              "  </policy>\n</busconfig>\n")
-                   .arg(socket)
-                   .toUtf8());
-    conf.close();
-    m_sessionBus = std::make_unique<QProcess>();
-    TestProcesses::endWithTest(*m_sessionBus);
-    // It complains that a container will not raise its file limit.
-    m_sessionBus->setStandardOutputFile(QProcess::nullDevice());
-    m_sessionBus->setStandardErrorFile(QProcess::nullDevice());
-    m_sessionBus->start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config});
-    if (!m_sessionBus->waitForStarted(5000) ||
-        !waitUntil([&] { return QFile::exists(socket); }, 10000)) {
-        m_error = QStringLiteral("the D-Bus session for %1 did not start").arg(name(windowManager));
-        return false;
-    }
-    return true;
 }
 
 bool DesktopFixture::ownsSelection(const char *selection) const
@@ -307,8 +261,8 @@ void DesktopFixture::stop()
         m_connection = nullptr;
     }
     stopProcess(m_windowManager);
-    stopProcess(m_sessionBus);
-    stopProcess(m_xvfb);
+    stopProcess(m_session);
+    m_busAddress.clear();
     m_runtimeDir.reset();
 }
 
@@ -324,10 +278,9 @@ QProcessEnvironment DesktopFixture::environment() const
     env.remove(QStringLiteral("SESSION_MANAGER"));
     if (m_runtimeDir)
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir->path());
-    if (m_sessionBus) {
+    if (!m_busAddress.isEmpty()) {
         const QDir root(m_runtimeDir->path());
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QStringLiteral("unix:path=") + root.filePath(QStringLiteral("bus")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
         env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));

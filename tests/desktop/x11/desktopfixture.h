@@ -181,7 +181,7 @@ public:
     static constexpr std::uint32_t DesktopColour = 0x3a6ea5;
 
 private:
-    bool startSession(WindowManager windowManager);
+    void prepareHome(WindowManager windowManager);
     bool startWindowManager(WindowManager windowManager);
     bool ownsSelection(const char *selection) const;
     bool createDesktop(const QSize &size);
@@ -201,8 +201,9 @@ private:
     QString m_error;
     QString m_display;
     int m_dpi = 96;
-    std::unique_ptr<QProcess> m_xvfb;
-    std::unique_ptr<QProcess> m_sessionBus;
+    // The X server and, with a window manager, the D-Bus session.
+    std::unique_ptr<QProcess> m_session;
+    QString m_busAddress;
     std::unique_ptr<QProcess> m_windowManager;
     QString m_currentDesktop;
     bool m_composites = false;
