@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,18 +135,39 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     return pid;
 }
 
+const char *sessionScript()
+{
+    return CIFRELIA_PRIVATE_SESSION;
+}
+
+bool sessionReady(const std::string &said)
+{
+    return said.find("ready\n") != std::string::npos;
+}
+
+void readSession(const std::string &said, std::string *display, std::string *busAddress)
+{
+    size_t start = 0;
+    for (size_t end; (end = said.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = said.substr(start, end - start);
+        if (display && line.rfind("DISPLAY=", 0) == 0)
+            *display = line.substr(8);
+        if (busAddress && line.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
+            *busAddress = line.substr(25);
+    }
+}
+
 pid_t startSession(const std::vector<std::string> &arguments, std::string *display,
                    std::string *busAddress)
 {
-    std::vector<std::string> argv{CIFRELIA_PRIVATE_SESSION};
+    std::vector<std::string> argv{sessionScript()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     int out = -1;
     const pid_t pid = spawn(argv, {}, &out);
-    // It says what it started, line by line, then "ready".
     std::string said;
     const std::int64_t deadline = now() + 30'000'000'000;
     pollfd p{out, POLLIN, 0};
-    while (said.find("ready\n") == std::string::npos) {
+    while (!sessionReady(said)) {
         if (now() > deadline || poll(&p, 1, 100) < 0)
             fail("the private X server and session did not start");
         if (p.revents & (POLLIN | POLLHUP)) {
@@ -157,15 +179,27 @@ pid_t startSession(const std::vector<std::string> &arguments, std::string *displ
         }
     }
     close(out);
-    size_t start = 0;
-    for (size_t end; (end = said.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = said.substr(start, end - start);
-        if (display && line.rfind("DISPLAY=", 0) == 0)
-            *display = line.substr(8);
-        if (busAddress && line.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
-            *busAddress = line.substr(25);
-    }
+    readSession(said, display, busAddress);
     return pid;
+}
+
+void endWithParent(pid_t parent, bool ownSession)
+{
+    if (ownSession)
+        setsid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The parent may have ended before the line above: nobody to end with.
+    if (getppid() != parent)
+        _exit(127);
+}
+
+void endGroup(pid_t leader, const std::function<bool()> &leaderEnded)
+{
+    kill(-leader, SIGTERM);
+    if (!leaderEnded())
+        kill(-leader, SIGKILL);
+    // What is left in the group, should it outlive its leader.
+    kill(-leader, SIGKILL);
 }
 
 void forget(pid_t pid)

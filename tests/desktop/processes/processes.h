@@ -4,12 +4,17 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-// The processes a bench starts on its X server, and what they share: a
-// work directory that is their runtime directory and holds their messages.
-// A failure ends every process still running and the bench with it.
+// Processes without the toolkit, started with posix_spawn so that a start
+// costs what a shell's would: those a bench starts on its X server, and
+// what they share, a work directory that is their runtime directory and
+// holds their messages (a failure ends every process still running and the
+// bench with it). Below them, what the desktop tests' TestProcesses
+// (testprocesses.h) is built on too: the private session's script and what
+// it says, a child's end with its parent, and the end of a process group.
 namespace Processes {
 
 std::int64_t now(); // CLOCK_MONOTONIC, ns
@@ -32,6 +37,19 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
 // where none was asked for.
 pid_t startSession(const std::vector<std::string> &arguments, std::string *display,
                    std::string *busAddress);
+// The script, and what it says: a line NAME=value for each of DISPLAY and
+// DBUS_SESSION_BUS_ADDRESS that it started, then "ready".
+const char *sessionScript();
+bool sessionReady(const std::string &said);
+void readSession(const std::string &said, std::string *display, std::string *busAddress);
+
+// In a child between fork and exec: makes it end (SIGTERM) with the
+// process that started it, the given one, and lead a session of its own
+// if asked; it ends at once if that process has ended already.
+void endWithParent(pid_t parent, bool ownSession);
+// Ends a process group, its leader given, and whatever the group still
+// holds once the leader has ended.
+void endGroup(pid_t leader, const std::function<bool()> &leaderEnded);
 // Asks the process to end, then ends it.
 void stop(pid_t pid);
 // The process has ended by itself: no longer to be stopped.

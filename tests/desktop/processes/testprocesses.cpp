@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testprocesses.h"
 
+#include "processes.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <csignal>
-#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -28,14 +28,9 @@ void TestProcesses::stopProcess(std::unique_ptr<QProcess> &process)
 
 void TestProcesses::stopProcessGroup(std::unique_ptr<QProcess> &process)
 {
-    if (process && process->state() != QProcess::NotRunning) {
-        const pid_t group = pid_t(process->processId());
-        ::kill(-group, SIGTERM);
-        if (!process->waitForFinished(3000))
-            ::kill(-group, SIGKILL);
-        // What is left in the group, should it outlive its leader.
-        ::kill(-group, SIGKILL);
-    }
+    if (process && process->state() != QProcess::NotRunning)
+        Processes::endGroup(pid_t(process->processId()),
+                            [&] { return process->waitForFinished(3000); });
     stopProcess(process);
 }
 
@@ -43,14 +38,8 @@ void TestProcesses::endWithTest(QProcess &process, bool ownSession)
 {
     const pid_t test = getpid();
     // Runs in the child, between fork and exec.
-    process.setChildProcessModifier([test, ownSession] {
-        if (ownSession)
-            setsid();
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The test may have ended before the line above: nobody to end with.
-        if (getppid() != test)
-            _exit(127);
-    });
+    process.setChildProcessModifier(
+        [test, ownSession] { Processes::endWithParent(test, ownSession); });
 }
 
 bool TestProcesses::waitUntil(const std::function<bool()> &condition, int timeoutMs)
@@ -138,34 +127,32 @@ std::unique_ptr<QProcess> TestProcesses::startSession(const QStringList &argumen
                                                       QString *display, QString *busAddress,
                                                       QString *error)
 {
-    const QString script = QStringLiteral(CIFRELIA_PRIVATE_SESSION);
+    const QString script = QString::fromLocal8Bit(Processes::sessionScript());
     auto session = std::make_unique<QProcess>();
     endWithTest(*session);
     session->setProcessChannelMode(QProcess::SeparateChannels);
     session->start(script, arguments);
     if (!started(*session, script, error))
         return nullptr;
-    // It says what it started, line by line, then "ready".
-    QByteArray said;
+    std::string said;
     const bool ready = waitUntil(
         [&] {
-            said += session->readAllStandardOutput();
-            return said.contains("ready\n") || session->state() == QProcess::NotRunning;
+            said += session->readAllStandardOutput().toStdString();
+            return Processes::sessionReady(said) || session->state() == QProcess::NotRunning;
         },
         30000);
-    if (!ready || !said.contains("ready\n")) {
+    if (!ready || !Processes::sessionReady(said)) {
         *error = QStringLiteral("the private X server and session did not start: ") +
                  QString::fromLocal8Bit(session->readAllStandardError().right(2000));
         stopProcess(session);
         return nullptr;
     }
-    for (const QByteArray &line : said.split('\n')) {
-        const QString text = QString::fromLocal8Bit(line);
-        if (display && text.startsWith(QLatin1String("DISPLAY=")))
-            *display = text.mid(8);
-        if (busAddress && text.startsWith(QLatin1String("DBUS_SESSION_BUS_ADDRESS=")))
-            *busAddress = text.mid(25);
-    }
+    std::string shown, bus;
+    Processes::readSession(said, &shown, &bus);
+    if (display)
+        *display = QString::fromStdString(shown);
+    if (busAddress)
+        *busAddress = QString::fromStdString(bus);
     return session;
 }
 

@@ -11,7 +11,8 @@
 
 // The processes a desktop test starts, on X11 and on Wayland alike: the
 // program itself, servers, compositors and their helpers. A process is only
-// ever stopped through its own handle, never by its name.
+// ever stopped through its own handle, never by its name. Through Qt's
+// QProcess, on the same ground as the bench's processes (processes.h).
 class TestProcesses
 {
 public:
