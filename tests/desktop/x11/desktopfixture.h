@@ -25,10 +25,10 @@ struct xcb_connection_t;
 // window as a desktop shell has, and the real program started on it. Input
 // goes in through XTest only, as a user's would; the screen is read back from
 // the X server. Everything started here is stopped again, and nothing else is
-// touched. Its servers, session and program are in desktopfixture.cpp, its
-// input in desktopfixtureinput.cpp, what it reads back in
-// desktopfixturecapture.cpp, and its waits for events in
-// desktopfixturecatchup.cpp.
+// touched. Its servers, session and program are in desktopfixture.cpp, the
+// window managers in desktopfixturewindowmanager.cpp, its input in
+// desktopfixtureinput.cpp, what it reads back in desktopfixturecapture.cpp,
+// and its waits for events in desktopfixturecatchup.cpp.
 class DesktopFixture
 {
 public:
