@@ -132,14 +132,14 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
              qPrintable(desktop + QStringLiteral(": ") +
                         DesignColours::textFound(start, PlayLabel,
-                                                  QStringLiteral("the play label, ") +
-                                                      DesignGeometry::named("Label4"))));
+                                                 QStringLiteral("the play label, ") +
+                                                     DesignGeometry::named("Label4"))));
     compositor->click(onScreen.topLeft() + PlayLabel.center());
     QVERIFY2(waitForQuiz(*compositor, onScreen, 1),
              qPrintable(desktop + QStringLiteral(": the click did not play: ") +
                         DesignColours::textFound(compositor->capture(onScreen), ProblemText,
-                                                  QStringLiteral("the problem text, ") +
-                                                      DesignGeometry::named("Label6"))));
+                                                 QStringLiteral("the problem text, ") +
+                                                     DesignGeometry::named("Label6"))));
     compositor->drag(onScreen.topLeft() + DesignGeometry::WideStroke.from,
                      onScreen.topLeft() + DesignGeometry::WideStroke.to);
     QImage drawn;
@@ -169,7 +169,7 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
             5000),
         qPrintable(desktop + QStringLiteral(": ") +
                    DesignColours::chalkFound(compositor->capture(onProjector, 2), stroke,
-                                              QStringLiteral("the stroke area on the projector"))));
+                                             QStringLiteral("the stroke area on the projector"))));
 }
 
 QTEST_GUILESS_MAIN(tst_WaylandProjector)

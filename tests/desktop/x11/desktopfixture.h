@@ -145,6 +145,10 @@ public:
     {
         return DesignColours::chalkFound(image, area, areaName);
     }
+    static QString textFound(const QImage &image, const QRect &area, const QString &areaName)
+    {
+        return DesignColours::textFound(image, area, areaName);
+    }
 
     // The process helpers of every desktop test (testprocesses.h), here too
     // for the X11 tests.

@@ -100,8 +100,8 @@ void tst_StartPlace::fitsTheScreen()
              qPrintable(DesignColours::textFound(desktop.capture(), play, playLabel) +
                         QStringLiteral("; ") +
                         DesignColours::textFound(desktop.capture(), problem,
-                                                  QStringLiteral("the problem text, ") +
-                                                      DesignGeometry::named("Label6"))));
+                                                 QStringLiteral("the problem text, ") +
+                                                     DesignGeometry::named("Label6"))));
     desktop.click(shown(DesignGeometry::inWindow("Label11")).center());
     int exitCode = -1;
     QVERIFY2(desktop.waitForEnd(&exitCode), "the toolbar's exit did not end the program");

@@ -103,8 +103,8 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
     const QRect after = desktop.windowGeometry();
     const QImage moved = desktop.captureWindow();
     QVERIFY2(DesignColours::textPixels(moved, PlayLabel) > 30,
-             qPrintable(DesignColours::textFound(moved, PlayLabel,
-                                                  designed("Label4", "the play label"))));
+             qPrintable(
+                 DesignColours::textFound(moved, PlayLabel, designed("Label4", "the play label"))));
     desktop.click(after.topLeft() + PlayLabel.center());
     QImage shown;
     QVERIFY2(
@@ -168,7 +168,7 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
         const QImage start = desktop.captureWindow();
         QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
                  qPrintable(DesignColours::textFound(start, PlayLabel,
-                                                      designed("Label4", "the play label"))));
+                                                     designed("Label4", "the play label"))));
         desktop.click(before.topLeft() + PlayLabel.center());
         QImage shown;
         QVERIFY2(DesktopFixture::waitUntil(
@@ -180,7 +180,7 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
                      5000),
                  qPrintable(QStringLiteral("the click on the play label did not play: ") +
                             DesignColours::textFound(shown, ProblemText,
-                                                      designed("Label6", "the problem text"))));
+                                                     designed("Label6", "the problem text"))));
     }
     // Away from the control, so that letting go there clicks nothing.
     desktop.drag(before.topLeft() + from, before.topLeft() + from + QPoint(-40, 60), button);
