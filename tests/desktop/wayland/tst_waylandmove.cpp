@@ -3,11 +3,12 @@
 // a test drive its pointer, with the program native on Wayland. Where the
 // board is comes from the compositor's pictures, never from the program:
 // a Wayland client does not know where its window is.
+#include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
 #include "designspots.h"
-#include "desktopfixture.h"
 #include "outline.h"
+#include "testprocesses.h"
 #include "waylanddesktop.h"
 #include "waylandlog.h"
 
@@ -277,7 +278,7 @@ private:
     QRect windowAfter(const WaylandDesktop &desktop, const QRect &hoped) const
     {
         QRect at;
-        if (DesktopFixture::waitUntil(
+        if (TestProcesses::waitUntil(
                 [&] {
                     at = WaylandDesktop::windowOf(desktop.boardGeometry());
                     return at == hoped;
@@ -338,7 +339,7 @@ bool tst_WaylandMove::freePointerReaches(WaylandDesktop &desktop, const QRect &w
                                          const QPoint &at) const
 {
     desktop.moveTo(window.topLeft() + at);
-    return DesktopFixture::waitUntil(
+    return TestProcesses::waitUntil(
         [&] {
             const QList<WaylandLog::Motion> motions = WaylandLog::motions(m_log);
             return !motions.isEmpty() &&
@@ -379,27 +380,27 @@ bool tst_WaylandMove::play(WaylandDesktop &desktop) const
     // bare, which would pass for a label gone after the click.
     const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
     const QImage start = desktop.capture(at);
-    if (DesktopFixture::textPixels(start, PlayLabel) <= 30) {
-        qWarning("%s", qPrintable(DesktopFixture::textFound(start, PlayLabel, playLabel)));
+    if (DesignColours::textPixels(start, PlayLabel) <= 30) {
+        qWarning("%s", qPrintable(DesignColours::textFound(start, PlayLabel, playLabel)));
         return false;
     }
     if (!freePointerReaches(desktop, at, PlayLabel.center()))
         qWarning("the pointer never reached play: %s", qPrintable(seen()));
     desktop.click(at.topLeft() + PlayLabel.center());
     QImage shown;
-    const bool played = DesktopFixture::waitUntil(
+    const bool played = TestProcesses::waitUntil(
         [&] {
             shown = desktop.capture(at);
-            return DesktopFixture::textPixels(shown, PlayLabel) == 0 &&
-                   DesktopFixture::textPixels(shown, ProblemText) > 200;
+            return DesignColours::textPixels(shown, PlayLabel) == 0 &&
+                   DesignColours::textPixels(shown, ProblemText) > 200;
         },
         5000);
     if (!played)
         qWarning("the click on play did not play: %s; %s; %s",
-                 qPrintable(DesktopFixture::textFound(shown, PlayLabel, playLabel)),
-                 qPrintable(DesktopFixture::textFound(shown, ProblemText,
-                                                      QStringLiteral("the problem text, ") +
-                                                          DesignGeometry::named("Label6"))),
+                 qPrintable(DesignColours::textFound(shown, PlayLabel, playLabel)),
+                 qPrintable(DesignColours::textFound(shown, ProblemText,
+                                                     QStringLiteral("the problem text, ") +
+                                                         DesignGeometry::named("Label6"))),
                  qPrintable(seen()));
     return played;
 }
@@ -553,8 +554,8 @@ void tst_WaylandMove::clickOutsideTheSilhouetteReachesTheWindowBehind()
     if (!honoured)
         QEXPECT_FAIL("", "this compositor takes the whole box of a window for its input region",
                      Continue);
-    QVERIFY2(DesktopFixture::waitUntil([&] { return compositor->backdropPresses() == presses + 1; },
-                                       2000),
+    QVERIFY2(TestProcesses::waitUntil([&] { return compositor->backdropPresses() == presses + 1; },
+                                      2000),
              qPrintable(desktop + QStringLiteral(": the click never reached the window behind")));
 }
 
@@ -566,9 +567,9 @@ void tst_WaylandMove::strokeOnThePad()
     QVERIFY2(compositor, qPrintable(desktop + QStringLiteral(": did not start")));
     QVERIFY2(play(*compositor), qPrintable(desktop + QStringLiteral(": the click did not play")));
     const QRect at = window(*compositor);
-    QVERIFY2(DesktopFixture::chalkPixels(compositor->capture(at), StrokeArea) == 0,
-             qPrintable(DesktopFixture::chalkFound(compositor->capture(at), StrokeArea,
-                                                   QStringLiteral("the stroke area before"))));
+    QVERIFY2(DesignColours::chalkPixels(compositor->capture(at), StrokeArea) == 0,
+             qPrintable(DesignColours::chalkFound(compositor->capture(at), StrokeArea,
+                                                  QStringLiteral("the stroke area before"))));
 
     QVERIFY2(freePointerReaches(*compositor, at, DesignGeometry::WideStroke.from),
              qPrintable(seen()));
@@ -576,15 +577,15 @@ void tst_WaylandMove::strokeOnThePad()
                      at.topLeft() + DesignGeometry::WideStroke.to);
     // A chalk line three pixels wide across the area, and the board stays.
     QImage drawn;
-    QVERIFY2(DesktopFixture::waitUntil(
+    QVERIFY2(TestProcesses::waitUntil(
                  [&] {
                      drawn = compositor->capture(at);
-                     return DesktopFixture::chalkPixels(drawn, StrokeArea) > 300;
+                     return DesignColours::chalkPixels(drawn, StrokeArea) > 300;
                  },
                  5000),
              qPrintable(
                  desktop + QStringLiteral(": ") +
-                 DesktopFixture::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
+                 DesignColours::chalkFound(drawn, StrokeArea, QStringLiteral("the stroke area"))));
     QCOMPARE(window(*compositor), at);
 }
 
