@@ -379,8 +379,14 @@ bool tst_WaylandMove::play(WaylandDesktop &desktop) const
     // Where the design has it: a label elsewhere leaves the design's place
     // bare, which would pass for a label gone after the click.
     const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
-    const QImage start = desktop.capture(at);
-    if (DesignColours::textPixels(start, PlayLabel) <= 30) {
+    // A compositor may still be fading the window in.
+    QImage start;
+    if (!TestProcesses::waitUntil(
+            [&] {
+                start = desktop.capture(at);
+                return DesignColours::textPixels(start, PlayLabel) > 30;
+            },
+            5000)) {
         qWarning("%s", qPrintable(DesignColours::textFound(start, PlayLabel, playLabel)));
         return false;
     }

@@ -6,6 +6,7 @@
 #include "designcolours.h"
 #include "designgeometry.h"
 #include "designoutline.h"
+#include "testprocesses.h"
 #include "waylanddesktop.h"
 
 #include <QTest>
@@ -128,8 +129,13 @@ void tst_WaylandProjector::boardOnTheProjectorIsDrawnAgainSharp()
     QCOMPARE(WaylandDesktop::windowOf(compositor->settledBoardGeometry()), onScreen);
     // The play label where the design has it: a label elsewhere leaves the
     // design's place bare, which would pass for a label gone after the click.
-    const QImage start = compositor->capture(onScreen);
-    QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
+    QImage start;
+    QVERIFY2(TestProcesses::waitUntil(
+                 [&] {
+                     start = compositor->capture(onScreen);
+                     return DesignColours::textPixels(start, PlayLabel) > 30;
+                 },
+                 5000),
              qPrintable(desktop + QStringLiteral(": ") +
                         DesignColours::textFound(start, PlayLabel,
                                                  QStringLiteral("the play label, ") +

@@ -320,7 +320,7 @@ void tst_Wine::startsWhereDesigned()
     QVERIFY(startBoard(screen, dpi));
     QCOMPARE(m_desktop->windowGeometryOnceAt(expected), expected);
     // Within reach, and the start screen's exit ends it with status 0.
-    QVERIFY2(text(PlayLabel) > 30,
+    QVERIFY2(DesktopFixture::waitUntil([&] { return text(PlayLabel) > 30; }, 5000),
              textFound(PlayLabel, QStringLiteral("play, ") + DesignGeometry::named("Label4")));
     m_desktop->click(onScreen(StartExit));
     int exitCode = -1;

@@ -117,8 +117,9 @@ void tst_Session::wholeSession()
     QVERIFY2(s.text(Title) > 50, s.textFound(Title, QStringLiteral("the title")));
     // The play label where the design has it: a label elsewhere leaves the
     // design's place bare, which would pass for a label gone after the click.
-    QVERIFY2(s.text(PlayLabel) > 30, s.textFound(PlayLabel, QStringLiteral("the play label, ") +
-                                                                DesignGeometry::named("Label4")));
+    QVERIFY2(DesktopFixture::waitUntil([&] { return s.text(PlayLabel) > 30; }, 5000),
+             s.textFound(PlayLabel,
+                         QStringLiteral("the play label, ") + DesignGeometry::named("Label4")));
     s.click(Play);
     // The play label goes, the problem shows (the title shared its rows).
     DesktopFixture::waitUntil([&] { return s.text(PlayLabel) == 0 && s.text(ProblemBand) > 200; },

@@ -86,8 +86,14 @@ void tst_StartPlace::fitsTheScreen()
     // The play label where the design has it, gone after the click.
     const QRect play = shown(DesignGeometry::inWindow("Label4"));
     const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
-    QVERIFY2(DesignColours::textPixels(desktop.capture(), play) > 30,
-             qPrintable(DesignColours::textFound(desktop.capture(), play, playLabel)));
+    QImage start;
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     start = desktop.capture();
+                     return DesignColours::textPixels(start, play) > 30;
+                 },
+                 5000),
+             qPrintable(DesignColours::textFound(start, play, playLabel)));
     desktop.click(play.center());
     const QRect problem = shown(DesignGeometry::inWindow("Label6"));
     QVERIFY2(DesktopFixture::waitUntil(

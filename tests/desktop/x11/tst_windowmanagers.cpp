@@ -99,8 +99,14 @@ void tst_WindowManagers::play()
     const QString playLabel = QStringLiteral("the play label, ") + DesignGeometry::named("Label4");
     const QString problemText =
         QStringLiteral("the problem text, ") + DesignGeometry::named("Label6");
-    const QImage start = m_desktop->captureWindow();
-    QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
+    // A compositing window manager may still be fading the window in.
+    QImage start;
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     start = m_desktop->captureWindow();
+                     return DesignColours::textPixels(start, PlayLabel) > 30;
+                 },
+                 5000),
              under(DesignColours::textFound(start, PlayLabel, playLabel)).constData());
     m_desktop->click(geometry.topLeft() + PlayLabel.center());
     QImage shown;

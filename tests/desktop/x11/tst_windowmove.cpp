@@ -101,8 +101,13 @@ void tst_WindowMove::backgroundDragMovesTheWindow()
 
     // And the window takes its next click as ever: play.
     const QRect after = desktop.windowGeometry();
-    const QImage moved = desktop.captureWindow();
-    QVERIFY2(DesignColours::textPixels(moved, PlayLabel) > 30,
+    QImage moved;
+    QVERIFY2(DesktopFixture::waitUntil(
+                 [&] {
+                     moved = desktop.captureWindow();
+                     return DesignColours::textPixels(moved, PlayLabel) > 30;
+                 },
+                 5000),
              qPrintable(
                  DesignColours::textFound(moved, PlayLabel, designed("Label4", "the play label"))));
     desktop.click(after.topLeft() + PlayLabel.center());
@@ -165,8 +170,14 @@ void tst_WindowMove::pressesOnControlsNeverMoveIt()
     const QRect before = desktop.windowGeometry();
     if (quizScreen) {
         // The play label where the design has it, gone after the click.
-        const QImage start = desktop.captureWindow();
-        QVERIFY2(DesignColours::textPixels(start, PlayLabel) > 30,
+        // A compositing window manager may still be fading the window in.
+        QImage start;
+        QVERIFY2(DesktopFixture::waitUntil(
+                     [&] {
+                         start = desktop.captureWindow();
+                         return DesignColours::textPixels(start, PlayLabel) > 30;
+                     },
+                     5000),
                  qPrintable(DesignColours::textFound(start, PlayLabel,
                                                      designed("Label4", "the play label"))));
         desktop.click(before.topLeft() + PlayLabel.center());
