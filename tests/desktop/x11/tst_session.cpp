@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class Session
@@ -59,6 +61,14 @@ public:
         return m_desktop.captureWindow().copy(scaled(design));
     }
     QRect geometry() const { return m_geometry; }
+
+    // Whether what a check expects shows within 5 s: the settle after a
+    // click or a drag is short of what a busy machine, or a sanitizer's
+    // build, may take to paint its result.
+    bool shows(const std::function<bool()> &expected) const
+    {
+        return DesktopFixture::waitUntil(expected, 5000);
+    }
 
 private:
     DesktopFixture &m_desktop;
@@ -114,64 +124,68 @@ void tst_Session::wholeSession()
     QCOMPARE(s.geometry().size(), DesignGeometry::windowSize(dpi));
 
     // Start screen: the title, and no problem yet.
-    QVERIFY2(s.text(Title) > 50, s.textFound(Title, QStringLiteral("the title")));
+    QVERIFY2(s.shows([&] { return s.text(Title) > 50; }),
+             s.textFound(Title, QStringLiteral("the title")));
     // The play label where the design has it: a label elsewhere leaves the
     // design's place bare, which would pass for a label gone after the click.
-    QVERIFY2(DesktopFixture::waitUntil([&] { return s.text(PlayLabel) > 30; }, 5000),
+    QVERIFY2(s.shows([&] { return s.text(PlayLabel) > 30; }),
              s.textFound(PlayLabel,
                          QStringLiteral("the play label, ") + DesignGeometry::named("Label4")));
     s.click(Play);
     // The play label goes, the problem shows (the title shared its rows).
     DesktopFixture::waitUntil([&] { return s.text(PlayLabel) == 0 && s.text(ProblemBand) > 200; },
                               5000);
-    QVERIFY2(s.text(PlayLabel) == 0,
+    QVERIFY2(s.shows([&] { return s.text(PlayLabel) == 0; }),
              s.textFound(PlayLabel, QStringLiteral("the play label after a click on it, ") +
                                         DesignGeometry::named("Label4")));
-    QVERIFY2(s.text(ProblemBand) > 200,
+    QVERIFY2(s.shows([&] { return s.text(ProblemBand) > 200; }),
              s.textFound(ProblemBand, QStringLiteral("the problem text after play, ") +
                                           DesignGeometry::named("Label6")));
-    QVERIFY2(s.chalk(StrokeArea) == 0,
+    QVERIFY2(s.shows([&] { return s.chalk(StrokeArea) == 0; }),
              s.chalkFound(StrokeArea, QStringLiteral("the stroke area before the stroke")));
 
     // Chalk on the pad.
     desktop.drag(s.onScreen(StrokeFrom), s.onScreen(StrokeTo));
-    QVERIFY2(s.chalk(StrokeArea) > 100,
+    QVERIFY2(s.shows([&] { return s.chalk(StrokeArea) > 100; }),
              s.chalkFound(StrokeArea, QStringLiteral("the stroke area")));
 
     QImage lastProblem = s.capture(ProblemBand);
     const int last = ProblemCatalogue::PROBLEM_COUNT;
     for (int n = 1; n <= last; ++n) {
         s.click(Answer);
-        QVERIFY2(s.text(AnswerBand) > 50,
+        QVERIFY2(s.shows([&] { return s.text(AnswerBand) > 50; }),
                  s.textFound(AnswerBand, QStringLiteral("answer %1").arg(n)));
         // The answer wipes the pad.
         QVERIFY2(
-            s.chalk(StrokeArea) == 0,
+            s.shows([&] { return s.chalk(StrokeArea) == 0; }),
             s.chalkFound(StrokeArea, QStringLiteral("the stroke area after answer %1").arg(n)));
 
         s.click(Next);
+        if (n < last)
+            s.shows([&] { return s.capture(ProblemBand) != lastProblem; });
         const QImage problem = s.capture(ProblemBand);
         if (n < last) {
             QVERIFY2(
-                s.text(AnswerBand) == 0,
+                s.shows([&] { return s.text(AnswerBand) == 0; }),
                 s.textFound(AnswerBand, QStringLiteral("the answer after Siguiente %1").arg(n)));
             QVERIFY2(problem != lastProblem,
                      qPrintable(QStringLiteral("problem %1 stayed").arg(n)));
-            QVERIFY2(s.text(ProblemBand) > 100,
+            QVERIFY2(s.shows([&] { return s.text(ProblemBand) > 100; }),
                      s.textFound(ProblemBand, QStringLiteral("problem %1").arg(n + 1)));
         }
         lastProblem = problem;
         // Draw now and then, to see the next answer wipe it again.
         if (n % 6 == 0) {
             desktop.drag(s.onScreen(StrokeFrom), s.onScreen(StrokeTo));
-            QVERIFY2(s.chalk(StrokeArea) > 100,
+            QVERIFY2(s.shows([&] { return s.chalk(StrokeArea) > 100; }),
                      s.chalkFound(StrokeArea, QStringLiteral("the stroke area")));
         }
     }
 
     // The end: the banner inside the pad, no problem text.
-    QVERIFY2(s.text(Banner) > 100, s.textFound(Banner, QStringLiteral("the end banner")));
-    QVERIFY2(s.text(ProblemBand) == 0,
+    QVERIFY2(s.shows([&] { return s.text(Banner) > 100; }),
+             s.textFound(Banner, QStringLiteral("the end banner")));
+    QVERIFY2(s.shows([&] { return s.text(ProblemBand) == 0; }),
              s.textFound(ProblemBand, QStringLiteral("the problem text at the end")));
 
     // The ledge moves the window, and it stays where it was left.
@@ -181,7 +195,8 @@ void tst_Session::wholeSession()
     desktop.windowGeometryOnceAt(before.translated(60, 40));
     s.refresh();
     QCOMPARE(s.geometry().topLeft(), before.topLeft() + QPoint(60, 40));
-    QVERIFY2(s.text(Banner) > 100, s.textFound(Banner, QStringLiteral("the moved end banner")));
+    QVERIFY2(s.shows([&] { return s.text(Banner) > 100; }),
+             s.textFound(Banner, QStringLiteral("the moved end banner")));
 
     s.click(ToolbarExit);
     int exitCode = -1;
