@@ -108,8 +108,7 @@ const StoredImage &storedPicture(Artwork::Picture picture)
 // Pixels repeated block times (two or more) side by side, each ORed with
 // opaque: 0xff000000 makes a premultiplied pixel opaque as if drawn over
 // black (the colour as it is, alpha full), 0 leaves it as it is.
-void spread(QRgb *__restrict to, const QRgb *__restrict from, int count, int block,
-            QRgb opaque)
+void spread(QRgb *__restrict to, const QRgb *__restrict from, int count, int block, QRgb opaque)
 {
     int x = 0;
     switch (block) {
@@ -123,8 +122,8 @@ void spread(QRgb *__restrict to, const QRgb *__restrict from, int count, int blo
         // Four pixels at a time, each written three times side by side.
         const __m128i mask = _mm_set1_epi32(int(opaque));
         for (; x + 4 <= count; x += 4, to += 12) {
-            const __m128i four = _mm_or_si128(
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x)), mask);
+            const __m128i four =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x)), mask);
             _mm_storeu_si128(reinterpret_cast<__m128i *>(to),
                              _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 4),
