@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QObject>
+#include <QResource>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,11 +28,25 @@ QFont makeFont(const QString &family, qreal pointSize, bool bold = false, bool u
     return font;
 }
 
+// Registers a face carried in the resources from the program's own copy
+// of it, which stays in place as long as the program runs: reading it as a
+// file first would copy all of it.
+int addEmbeddedFont(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return -1;
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(resource.uncompressedData());
+    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+}
+
 void registerBold()
 {
     ComicFont::family();
     if (embedded && !boldRegistered)
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/ComicNeue-Bold.otf"));
+        addEmbeddedFont(QStringLiteral(":/fonts/ComicNeue-Bold.otf"));
     boldRegistered = embedded;
 }
 
@@ -65,8 +80,7 @@ void ComicFont::choose()
         chosenFamily = comicSans;
         return;
     }
-    const int id =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/ComicNeue-Regular.otf"));
+    const int id = addEmbeddedFont(QStringLiteral(":/fonts/ComicNeue-Regular.otf"));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     embedded = !families.isEmpty();
     // Without the embedded font (a broken build) the toolkit's default serves.

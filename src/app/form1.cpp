@@ -226,14 +226,16 @@ void Form1::Form_Load()
 void Form1::applyArtwork()
 {
     setWindowIcon(Artwork::windowIcon());
+    applyPictures();
+}
 
+void Form1::applyPointers()
+{
     const QCursor hand = Artwork::handCursor();
     for (Label *hotspot : {Label2, Label4, Label5, Label7, Label10, Label11})
         hotspot->setCursor(hand);
     // The labels inside the pad show the chalk as well: they are part of it.
     Picture1->setCursor(Artwork::chalkCursor());
-
-    applyPictures();
 }
 
 void Form1::applyPictures()
@@ -307,6 +309,13 @@ void Form1::paintEvent(QPaintEvent *event)
         painter.setClipRect(area);
         painter.setWorldTransform(screenPixels);
         painter.drawImage(0, 0, m_board);
+    }
+
+    // A pointer shows only over a window already on the screen: made
+    // after the first frame has gone out, not before it.
+    if (m_pointersPending) {
+        m_pointersPending = false;
+        QMetaObject::invokeMethod(this, &Form1::applyPointers, Qt::QueuedConnection);
     }
 }
 

@@ -100,6 +100,7 @@ private:
     // The pictures, pointers and icon; the pictures again whenever the
     // window's device pixel ratio has changed.
     void applyArtwork();
+    void applyPointers();
     void applyPictures();
     void applyBoxPictures();
 
@@ -154,6 +155,8 @@ private:
     // On a screen of other twips per pixel that is an enlargement of some
     // milliseconds.
     bool m_boxPicturesPending = false;
+    // The pointers are set once the first frame is on the screen.
+    bool m_pointersPending = true;
     WindowMover *m_windowMover = nullptr;
 
     // Controls, named as on the form; children are owned by their parents.

@@ -105,6 +105,93 @@ const StoredImage &storedPicture(Artwork::Picture picture)
     return StoredImages::Board;
 }
 
+// Pixels repeated block times (two or more) side by side, each ORed with
+// opaque: 0xff000000 makes a premultiplied pixel opaque as if drawn over
+// black (the colour as it is, alpha full), 0 leaves it as it is.
+void spread(QRgb *__restrict to, const QRgb *__restrict from, int count, int block, QRgb opaque)
+{
+    int x = 0;
+    switch (block) {
+    case 2:
+        // Fewer instructions as it stands than four pixels at a time.
+        for (; x < count; ++x)
+            to[2 * x] = to[2 * x + 1] = from[x] | opaque;
+        break;
+    case 3: {
+#if defined(__SSE2__)
+        // Four pixels at a time, each written three times side by side.
+        const __m128i mask = _mm_set1_epi32(int(opaque));
+        for (; x + 4 <= count; x += 4, to += 12) {
+            const __m128i four =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x)), mask);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to),
+                             _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 4),
+                             _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8),
+                             _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+        }
+#endif
+        for (; x < count; ++x, to += 3) {
+            const QRgb pixel = from[x] | opaque;
+            to[0] = pixel;
+            to[1] = pixel;
+            to[2] = pixel;
+        }
+        break;
+    }
+    default:
+        for (; x < count; ++x)
+            for (int k = 0; k < block; ++k)
+                *to++ = from[x] | opaque;
+        break;
+    }
+}
+
+// The picture cut to the region, as Artwork::cutToRegion has it, and each
+// pixel made a block (of two or more) at once: each row of the result is
+// written once, the region's spans from the picture and the rest with the
+// outside's pixel, with no cut copy at the picture's own size between.
+QImage cutBlocks(const QImage &image, const QRegion &region, bool keepAlpha, int block)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage cut(source.width() * block, source.height() * block,
+               keepAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (cut.isNull())
+        return cut;
+    const QRgb outside = keepAlpha ? 0u : 0xff000000u;
+    const int width = source.width();
+    const qsizetype rowBytes = qsizetype(cut.width()) * 4;
+    const qsizetype stride = cut.bytesPerLine();
+    uchar *const bits = cut.bits();
+    // The region's rectangles come in bands of rows, each band's sorted
+    // from left to right and none overlapping.
+    const QRect *band = region.begin();
+    const QRect *const end = region.end();
+    for (int y = 0; y < source.height(); ++y) {
+        while (band != end && band->bottom() < y)
+            ++band;
+        auto *to = reinterpret_cast<QRgb *>(bits + stride * y * block);
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        int done = 0;
+        for (const QRect *area = band; area != end && area->top() <= y; ++area) {
+            if (area->top() != band->top())
+                break;
+            const int left = std::clamp(area->left(), done, width);
+            const int right = std::clamp(area->right() + 1, left, width);
+            std::fill(to + qsizetype(done) * block, to + qsizetype(left) * block, outside);
+            spread(to + qsizetype(left) * block, from + left, right - left, block, 0xff000000u);
+            done = right;
+        }
+        std::fill(to + qsizetype(done) * block, to + qsizetype(width) * block, outside);
+        // The block's other rows are the same row again.
+        for (int k = 1; k < block; ++k)
+            copyRow(bits + stride * (qsizetype(y) * block + k), reinterpret_cast<const uchar *>(to),
+                    rowBytes);
+    }
+    return cut;
+}
+
 QCursor pointer(const StoredImage &stored)
 {
     QPixmap pixmap = QPixmap::fromImage(imageOf(stored));
@@ -175,44 +262,10 @@ QImage Artwork::enlarged(const QImage &image, int blockX, int blockY)
         const QRgb *__restrict from = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         auto *first = reinterpret_cast<QRgb *>(bits + stride * y * blockY);
         QRgb *__restrict to = first;
-        const int width = source.width();
-        switch (blockX) {
-        case 1:
+        if (blockX == 1)
             copyRow(reinterpret_cast<uchar *>(to), reinterpret_cast<const uchar *>(from), rowBytes);
-            break;
-        case 2:
-            // Fewer instructions as it stands than four pixels at a time.
-            for (int x = 0; x < width; ++x)
-                to[2 * x] = to[2 * x + 1] = from[x];
-            break;
-        case 3: {
-            int x = 0;
-#if defined(__SSE2__)
-            // Four pixels at a time, each written three times side by side.
-            for (; x + 4 <= width; x += 4, to += 12) {
-                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to),
-                                 _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 4),
-                                 _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8),
-                                 _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
-            }
-#endif
-            for (; x < width; ++x, to += 3) {
-                const QRgb pixel = from[x];
-                to[0] = pixel;
-                to[1] = pixel;
-                to[2] = pixel;
-            }
-            break;
-        }
-        default:
-            for (int x = 0; x < width; ++x)
-                for (int k = 0; k < blockX; ++k)
-                    *to++ = from[x];
-            break;
-        }
+        else
+            spread(to, from, source.width(), blockX, 0);
         // The block's other rows are the same row again.
         for (int k = 1; k < blockY; ++k)
             copyRow(bits + stride * (y * blockY + k), reinterpret_cast<const uchar *>(first),
@@ -282,11 +335,13 @@ QImage Artwork::cutPicture(Picture picture, double twipsPerPixelX, double twipsP
         devicePixelRatio > 0.0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0;
     // At the design resolution on a whole ratio the outline in the screen's
     // pixels is the outline's own, each pixel a block: cut the stored
-    // picture, then enlarge it, which gives the same pixels for less work.
+    // picture and enlarge it in one pass, which gives the same pixels for
+    // less work.
     if (designFactor(twipsPerPixelX) == 1.0 && designFactor(twipsPerPixelY) == 1.0 &&
         isWhole(ratio)) {
         const int block = int(std::lround(ratio));
-        QImage cut = enlarged(cutToRegion(image(picture), outline, keepAlpha), block, block);
+        QImage cut = block == 1 ? cutToRegion(image(picture), outline, keepAlpha)
+                                : cutBlocks(image(picture), outline, keepAlpha, block);
         cut.setDevicePixelRatio(ratio);
         return cut;
     }

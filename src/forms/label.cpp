@@ -128,7 +128,7 @@ void Label::drawText(QPainter *painter) const
                           isEnabled(), text(), foregroundRole());
 }
 
-bool Label::drawGlyphGroups(QPainter *painter) const
+bool Label::drawGlyphGroups(QPainter *painter, QRectF *ink) const
 {
     // The raster engine fills each line of glyphs past its cache as one
     // outline, in bands of a few rows, and goes over the whole outline again
@@ -186,8 +186,10 @@ bool Label::drawGlyphGroups(QPainter *painter) const
     const qreal left =
         align & Qt::AlignHCenter ? area.left() + (area.width() - width) / 2 : area.left();
     painter->save();
-    if (!area.contains(QRectF(left, top, width, height)))
+    const bool clipped = !area.contains(QRectF(left, top, width, height));
+    if (clipped)
         painter->setClipRect(area, Qt::IntersectClip);
+    QRectF inked;
     struct Group
     {
         QRectF box;
@@ -224,6 +226,7 @@ bool Label::drawGlyphGroups(QPainter *painter) const
                 groups.push_back(std::move(joined));
             }
             for (const Group &group : groups) {
+                inked |= group.box;
                 QGlyphRun part(run);
                 part.setGlyphIndexes(group.glyphs);
                 part.setPositions(group.positions);
@@ -232,6 +235,7 @@ bool Label::drawGlyphGroups(QPainter *painter) const
         }
     }
     painter->restore();
+    *ink = clipped ? inked & area : inked;
     return true;
 }
 
@@ -250,8 +254,15 @@ void Label::makeTextImage(const TextImageKey &key)
         painter.setFont(font());
         painter.setPen(QPen(textBrush(), 0));
         painter.setLayoutDirection(layoutDirection());
-        if (!drawGlyphGroups(&painter))
+        QRectF ink;
+        if (drawGlyphGroups(&painter, &ink)) {
+            // Each glyph's box already has a pixel's margin round it.
+            m_textInk = QRectF(ink.topLeft() * ratio, ink.size() * ratio).toAlignedRect() &
+                        m_textImage.rect();
+        } else {
             drawText(&painter);
+            m_textInk = m_textImage.rect();
+        }
     }
     m_textImage.setDevicePixelRatio(1.0);
 }
@@ -281,5 +292,5 @@ void Label::paintEvent(QPaintEvent *event)
     if (m_textImage.isNull() || !(key == m_textImageKey))
         makeTextImage(key);
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter.drawImage(0, 0, m_textImage);
+    painter.drawImage(m_textInk.topLeft(), m_textImage, m_textInk);
 }

@@ -71,10 +71,14 @@ private:
     void drawText(QPainter *painter) const;
     QBrush textBrush() const;
     // The same pixels, drawn a group of glyphs at a time; false, with
-    // nothing drawn, where the text is not laid out the simple way.
-    bool drawGlyphGroups(QPainter *painter) const;
+    // nothing drawn, where the text is not laid out the simple way. Every
+    // pixel drawn lies in *ink, in the painter's coordinates.
+    bool drawGlyphGroups(QPainter *painter, QRectF *ink) const;
 
     bool m_leftDown = false;
     QImage m_textImage;
+    // The part of the text image that the text can have drawn on, in its
+    // pixels: the rest is transparent, and painting it would change nothing.
+    QRect m_textInk;
     TextImageKey m_textImageKey;
 };

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 using namespace ArtworkCheck;
 
@@ -65,6 +66,8 @@ private slots:
     void otherFactorsKeepFlatAreasFlat();
     void wholeFactorsRepeatEachPixel_data();
     void wholeFactorsRepeatEachPixel();
+    void cutAtWholeRatios_data();
+    void cutAtWholeRatios();
 };
 
 void tst_BoardPicture::sizes_data()
@@ -282,6 +285,62 @@ void tst_BoardPicture::wholeFactorsRepeatEachPixel()
         for (int x = 0; x < enlarged.width(); ++x)
             if (enlarged.pixel(x, y) != source.pixel(x / blockX, y / blockY))
                 QFAIL(qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+}
+
+void tst_BoardPicture::cutAtWholeRatios_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<bool>("keepAlpha");
+    QTest::addColumn<QRegion>("region");
+    const QRegion outline = Outline::BuildOutlineRegion(1.0f, 1.0f, 0, 0, 15.0, 15.0);
+    // Bands of several areas, areas past the picture's edges and rows
+    // with no area at all.
+    QRegion pieces;
+    for (const QRect &area : {QRect(-5, -3, 20, 10), QRect(30, 2, 1, 1), QRect(40, 0, 7, 30),
+                              QRect(600, 400, 200, 50), QRect(100, 200, 3, 9)})
+        pieces += area;
+    for (int ratio : {2, 3, 4})
+        for (bool keepAlpha : {false, true}) {
+            const char *kind = keepAlpha ? "see-through" : "black";
+            QTest::addRow("outline, %d, %s outside", ratio, kind) << ratio << keepAlpha << outline;
+            QTest::addRow("pieces, %d, %s outside", ratio, kind) << ratio << keepAlpha << pieces;
+        }
+}
+
+void tst_BoardPicture::cutAtWholeRatios()
+{
+    // Each pixel of the cut is the stored pixel under it made opaque, as if
+    // drawn over black, where the region holds it, and the outside's pixel
+    // elsewhere, in blocks of the ratio's size.
+    QFETCH(int, ratio);
+    QFETCH(bool, keepAlpha);
+    QFETCH(QRegion, region);
+    const QImage stored = Artwork::image(Artwork::Picture::Board)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage cut =
+        Artwork::cutPicture(Artwork::Picture::Board, 15.0, 15.0, ratio, region, keepAlpha);
+    QCOMPARE(cut.size(), stored.size() * ratio);
+    QCOMPARE(cut.devicePixelRatio(), qreal(ratio));
+    const QRgb outside = keepAlpha ? 0u : 0xff000000u;
+    std::vector<bool> held(std::size_t(stored.width()) * stored.height());
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x)
+            held[std::size_t(y) * stored.width() + x] = region.contains(QPoint(x, y));
+    for (int y = 0; y < cut.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(cut.constScanLine(y));
+        const auto *from = reinterpret_cast<const QRgb *>(stored.constScanLine(y / ratio));
+        for (int x = 0; x < cut.width(); ++x) {
+            const QRgb expected = held[std::size_t(y / ratio) * stored.width() + x / ratio]
+                                      ? from[x / ratio] | 0xff000000u
+                                      : outside;
+            if (row[x] != expected)
+                QFAIL(qPrintable(QStringLiteral("%1, %2: %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(row[x], 8, 16)
+                                     .arg(expected, 8, 16)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_BoardPicture)

@@ -56,6 +56,9 @@ void tst_ArtworkWiring::pointers()
     QWidget *widget = control == QLatin1String("Form1") ? &driver.form
                                                         : driver.form.findChild<QWidget *>(control);
     QVERIFY(widget);
+    // The pointers are set once the first frame has gone out: wait for
+    // the hand over the play label, then every control has its own.
+    QTRY_COMPARE(driver.control("Label4")->cursor().shape(), Qt::BitmapCursor);
     const QCursor cursor = widget->cursor();
     if (pointer.isNull()) {
         QCOMPARE(cursor.shape(), Qt::ArrowCursor);
