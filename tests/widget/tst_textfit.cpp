@@ -28,11 +28,14 @@ QString boxesAgainstTheDesign()
 {
     QStringList said;
     for (const char *label : {"Label6", "Label9"}) {
-        const Form1::TextBox &box = boxOf(QString::fromLatin1(label));
+        // The name held here, not a temporary: GCC 14 takes a reference
+        // returned for a temporary argument as possibly dangling.
+        const QString name = QString::fromLatin1(label);
+        const Form1::TextBox &box = boxOf(name);
         const QRect design = DesignGeometry::control(label).twips;
         said << QStringLiteral("%1's box is %2 x %3 twips of %4 lines, the design's %5 x %6 "
                                "twips of %7 lines")
-                    .arg(QString::fromLatin1(label))
+                    .arg(name)
                     .arg(box.width)
                     .arg(box.height)
                     .arg(box.lines)
