@@ -2,8 +2,8 @@
 #include "label.h"
 
 #include "accessiblecontrol.h"
+#include "facesizes.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,16 +85,14 @@ void Label::hideEvent(QHideEvent *event)
 bool Label::pastGlyphCache(const QFont &font, qreal dotsPerInch, qreal ratio)
 {
     // As the raster engine asks it of the font engine it draws with: the
-    // engine's pixel size (points at the device's resolution, to a
-    // hundredth of a pixel), scaled by the painter's transform, against the
-    // largest size it caches.
+    // engine's pixel size (points at the device's resolution, in whole
+    // pixels), scaled by the painter's transform, against the largest size
+    // it caches.
     static const qreal limit = [] {
         const int fromEnvironment = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
         return fromEnvironment ? fromEnvironment : 64;
     }();
-    const qreal pixelSize =
-        font.pixelSize() > 0 ? font.pixelSize()
-                             : std::floor(font.pointSizeF() * dotsPerInch / 72 * 100 + 0.5) / 100;
+    const qreal pixelSize = FaceSizes::pixelSize(font, dotsPerInch);
     return pixelSize * pixelSize * ratio * ratio > limit * limit;
 }
 
@@ -128,39 +126,52 @@ void Label::drawText(QPainter *painter) const
                           isEnabled(), text(), foregroundRole());
 }
 
-bool Label::drawGlyphGroups(QPainter *painter, QRectF *ink) const
+bool Label::drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const
 {
-    // The raster engine fills each line of glyphs past its cache as one
-    // outline, in bands of a few rows, and goes over the whole outline again
-    // for each band: a line costs its height times its length. Filled a
-    // group of glyphs at a time, each band holds only that group's outlines.
-    // A group is the glyphs whose pixels meet; no two groups share a pixel,
-    // so every pixel is covered as in the line's one fill. The lines are
-    // laid out as QPainter::drawText lays them out for a label (qpainter.cpp,
-    // qt_format_text), and each glyph is placed where QTextLine::draw would
-    // place it; text that takes a way not followed here (decorations, tabs,
-    // right-to-left, right or justified alignment, more than one length
-    // variant) is left to QPainter.
+    // The lines are laid out as QPainter::drawText lays them out for a
+    // label (qpainter.cpp, qt_format_text), in the label's face at its size
+    // from FaceSizes, and each glyph is placed where QTextLine::draw would
+    // place it; text that takes a way not followed here (overline, strike
+    // out, spacing, tabs, right-to-left, right or justified alignment, more
+    // than one length variant, disabled text the style etches) is left to
+    // QPainter.
+    //
+    // Grouped, for glyphs past the glyph cache: the raster engine fills each
+    // line of such glyphs as one outline, in bands of a few rows, and goes
+    // over the whole outline again for each band, so a line costs its height
+    // times its length. Filled a group of glyphs at a time, each band holds
+    // only that group's outlines. A group is the glyphs whose pixels meet;
+    // no two groups share a pixel, so every pixel is covered as in the
+    // line's one fill.
     const QString shown = text();
-    const QFont font = painter->font();
+    const QFont font = this->font();
     const Qt::Alignment align = alignment();
-    if (font.underline() || font.overline() || font.strikeOut() || shown.isRightToLeft() ||
+    if (font.overline() || font.strikeOut() || !font.kerning() || font.letterSpacing() != 0 ||
+        font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase ||
+        (font.styleStrategy() & QFont::PreferNoShaping) || shown.isRightToLeft() ||
         (align & (Qt::AlignRight | Qt::AlignJustify)))
+        return false;
+    if (!isEnabled() && (style()->styleHint(QStyle::SH_DitherDisabledText) ||
+                         style()->styleHint(QStyle::SH_EtchDisabledText)))
         return false;
     for (const QChar c : shown)
         if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c))
             return false;
+    const QRawFont face = FaceSizes::rawFont(font, FaceSizes::pixelSize(font, logicalDpiY()));
+    if (!face.isValid())
+        return false;
 
     const int m = margin();
     const QRectF area = contentsRect().adjusted(m, m, -m, -m);
-    QTextLayout layout(shown, font, painter->device());
+    QTextLayout layout(shown);
+    layout.setRawFont(face);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     const qreal lineWidth = wordWrap() ? std::max<qreal>(0, area.width()) : 0x01000000;
-    const qreal leading = QFontMetricsF(font).leading();
+    const qreal leading = face.leading();
     qreal height = -leading;
     qreal width = 0;
     layout.beginLayout();
@@ -202,7 +213,12 @@ bool Label::drawGlyphGroups(QPainter *painter, QRectF *ink) const
                             ? area.left() + (area.width() - line.horizontalAdvance()) / 2
                             : area.left();
         const QPointF origin(x, top);
-        for (const QGlyphRun &run : line.glyphRuns()) {
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        for (const QGlyphRun &run : runs) {
+            if (!grouped) {
+                painter->drawGlyphRun(origin, run);
+                continue;
+            }
             const QRawFont rawFont = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
@@ -233,10 +249,54 @@ bool Label::drawGlyphGroups(QPainter *painter, QRectF *ink) const
                 painter->drawGlyphRun(origin, part);
             }
         }
+        if (font.underline())
+            inked |= drawUnderlines(painter, origin + QPointF(0, line.y() + line.ascent()), runs);
     }
     painter->restore();
-    *ink = clipped ? inked & area : inked;
+    if (ink)
+        *ink = clipped ? inked & area : inked;
     return true;
+}
+
+QRectF Label::drawUnderlines(QPainter *painter, const QPointF &baseline,
+                             const QList<QGlyphRun> &runs)
+{
+    // As QPainter underlines a line of text (qpainter.cpp,
+    // drawTextItemDecoration): under each run of glyphs, from its first
+    // glyph's position across its advance, in whole pixels, at the face's
+    // underline position rounded down and kept within its descent, a solid
+    // line of the face's thickness. QGlyphRun's own underline is drawn in the
+    // wrong place on a painter that is moved, as a widget's is.
+    const QPen pen = painter->pen();
+    QRectF drawn;
+    for (const QGlyphRun &run : runs) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        if (glyphs.isEmpty())
+            continue;
+        const QList<QPointF> last = face.advancesForGlyphIndexes({glyphs.last()});
+        const qreal start = baseline.x() + positions.first().x();
+        const qreal end = baseline.x() + positions.last().x() + last.first().x();
+        const qreal offset = face.underlinePosition();
+        qreal adjusted = std::ceil(offset) + 0.5;
+        if (offset <= face.descent())
+            adjusted = std::min(adjusted, face.descent() - 0.5);
+        QPen line = pen;
+        line.setStyle(Qt::SolidLine);
+        line.setWidthF(face.lineThickness());
+        line.setCapStyle(Qt::FlatCap);
+        painter->setPen(line);
+        painter->setBrush(Qt::NoBrush);
+        const qreal y = baseline.y() + adjusted;
+        painter->drawLine(QLineF(std::floor(start), y, std::floor(end), y));
+        // A pixel's margin round the line, as round a glyph.
+        const qreal half = face.lineThickness() / 2 + 1;
+        drawn |= QRectF(QPointF(std::floor(start) - 1, y - half),
+                        QPointF(std::floor(end) + 1, y + half));
+    }
+    painter->setPen(pen);
+    return drawn;
 }
 
 void Label::makeTextImage(const TextImageKey &key)
@@ -255,7 +315,7 @@ void Label::makeTextImage(const TextImageKey &key)
         painter.setPen(QPen(textBrush(), 0));
         painter.setLayoutDirection(layoutDirection());
         QRectF ink;
-        if (drawGlyphGroups(&painter, &ink)) {
+        if (drawGlyphs(&painter, true, &ink)) {
             // Each glyph's box already has a pixel's margin round it.
             m_textInk = QRectF(ink.topLeft() * ratio, ink.size() * ratio).toAlignedRect() &
                         m_textImage.rect();
@@ -272,7 +332,7 @@ void Label::paintEvent(QPaintEvent *event)
     const qreal ratio = devicePixelRatioF();
     const bool drawnAsText = textFormat() == Qt::PlainText && frameWidth() == 0 && indent() <= 0 &&
                              !buddy() && !text().isEmpty();
-    if (!drawnAsText || !pastGlyphCache(font(), logicalDpiY(), ratio)) {
+    if (!drawnAsText) {
         m_textImage = QImage();
         QLabel::paintEvent(event);
         return;
@@ -282,10 +342,14 @@ void Label::paintEvent(QPaintEvent *event)
     // label does not start on one the text is drawn directly.
     const QTransform device = painter.deviceTransform();
     const QPointF origin = device.map(QPointF(0, 0));
-    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio ||
-        origin.x() != std::round(origin.x()) || origin.y() != std::round(origin.y())) {
+    if (!pastGlyphCache(font(), logicalDpiY(), ratio) || device.type() > QTransform::TxScale ||
+        device.m11() != ratio || device.m22() != ratio || origin.x() != std::round(origin.x()) ||
+        origin.y() != std::round(origin.y())) {
         m_textImage = QImage();
-        drawText(&painter);
+        painter.setFont(font());
+        painter.setPen(QPen(textBrush(), painter.pen().widthF()));
+        if (!drawGlyphs(&painter, false, nullptr))
+            drawText(&painter);
         return;
     }
     const TextImageKey key = textImageKey(ratio);

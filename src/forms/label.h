@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 
@@ -10,6 +11,10 @@
 // no press on it reaches the window behind, and raises clicked() for a
 // left-button press and release inside it. A hidden or disabled label gets
 // no mouse events at all, so it never raises a click.
+//
+// It draws its text itself, as QLabel draws it and with the same pixels,
+// from its face at its size (FaceSizes), so that labels of one face at
+// several sizes share one font engine.
 //
 // Text whose glyphs are too large for the toolkit's glyph cache (a title on
 // a screen of twice the density, any text on a larger one) the raster
@@ -70,10 +75,14 @@ private:
     // the style's text in the palette's fore colour.
     void drawText(QPainter *painter) const;
     QBrush textBrush() const;
-    // The same pixels, drawn a group of glyphs at a time; false, with
-    // nothing drawn, where the text is not laid out the simple way. Every
-    // pixel drawn lies in *ink, in the painter's coordinates.
-    bool drawGlyphGroups(QPainter *painter, QRectF *ink) const;
+    // The same pixels, drawn from the label's face at its size (FaceSizes),
+    // a group of glyphs at a time if grouped; false, with nothing drawn,
+    // where the text is not laid out the simple way. Every pixel drawn lies
+    // in *ink, in the painter's coordinates.
+    bool drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const;
+    // Every pixel drawn lies in the rectangle returned.
+    static QRectF drawUnderlines(QPainter *painter, const QPointF &baseline,
+                                 const QList<QGlyphRun> &runs);
 
     bool m_leftDown = false;
     QImage m_textImage;

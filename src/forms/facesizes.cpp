@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "facesizes.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Face
+{
+    QString key;
+    std::vector<QRawFont> sizes;
+};
+
+std::vector<Face> faces;
+
+void forgetFaces()
+{
+    // Before the toolkit closes its font library, which the engines use.
+    faces.clear();
+}
+
+QString faceKey(QFont font)
+{
+    font.setPointSize(12);
+    font.setUnderline(false);
+    font.setOverline(false);
+    font.setStrikeOut(false);
+    return font.key();
+}
+
+} // namespace
+
+QRawFont FaceSizes::rawFont(const QFont &font, qreal pixelSize)
+{
+    const QString key = faceKey(font);
+    auto face = std::find_if(faces.begin(), faces.end(),
+                             [&key](const Face &each) { return each.key == key; });
+    if (face == faces.end()) {
+        if (faces.empty())
+            qAddPostRoutine(forgetFaces);
+        QRawFont first = QRawFont::fromFont(font);
+        if (!first.isValid())
+            return first;
+        faces.push_back({key, {first}});
+        face = faces.end() - 1;
+    }
+    for (const QRawFont &size : face->sizes)
+        if (size.pixelSize() == pixelSize)
+            return size;
+    QRawFont sized = face->sizes.front();
+    sized.setPixelSize(pixelSize);
+    face->sizes.push_back(sized);
+    return sized;
+}
+
+qreal FaceSizes::pixelSize(const QFont &font, qreal dotsPerInch)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    // To a hundredth of a pixel, then to a whole one (QFontDatabasePrivate::load).
+    return std::round(std::floor(font.pointSizeF() * dotsPerInch / 72 * 100 + 0.5) / 100);
+}
