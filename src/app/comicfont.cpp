@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comicfont.h"
 
+#include "facesizes.h"
 #include "form1.h"
 #include "textfit.h"
 
@@ -30,16 +31,22 @@ QFont makeFont(const QString &family, qreal pointSize, bool bold = false, bool u
 
 // Registers a face carried in the resources from the program's own copy
 // of it, which stays in place as long as the program runs: reading it as a
-// file first would copy all of it.
+// file first would copy all of it. The labels fill its large glyphs from
+// the same bytes.
 int addEmbeddedFont(const QString &path)
 {
     const QResource resource(path);
     if (!resource.isValid())
         return -1;
-    if (resource.compressionAlgorithm() != QResource::NoCompression)
-        return QFontDatabase::addApplicationFontFromData(resource.uncompressedData());
-    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-        reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+    const QByteArray file =
+        resource.compressionAlgorithm() != QResource::NoCompression
+            ? resource.uncompressedData()
+            : QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                      qsizetype(resource.size()));
+    const int id = QFontDatabase::addApplicationFontFromData(file);
+    if (id >= 0)
+        FaceSizes::addFaceFile(file);
+    return id;
 }
 
 void registerBold()

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "facesizes.h"
 
+#include "outlinefill.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -15,12 +18,29 @@ struct Face
     std::vector<QRawFont> sizes;
 };
 
+struct FaceFile
+{
+    QByteArray bytes;
+    // Opened when a large glyph is first to be filled.
+    std::unique_ptr<OutlineFill> fill;
+};
+
 std::vector<Face> faces;
+std::vector<FaceFile> faceFiles;
 
 void forgetFaces()
 {
     // Before the toolkit closes its font library, which the engines use.
     faces.clear();
+    faceFiles.clear();
+}
+
+void forgetAtExit()
+{
+    static bool added = false;
+    if (!added)
+        qAddPostRoutine(forgetFaces);
+    added = true;
 }
 
 QString faceKey(QFont font)
@@ -40,8 +60,7 @@ QRawFont FaceSizes::rawFont(const QFont &font, qreal pixelSize)
     auto face = std::find_if(faces.begin(), faces.end(),
                              [&key](const Face &each) { return each.key == key; });
     if (face == faces.end()) {
-        if (faces.empty())
-            qAddPostRoutine(forgetFaces);
+        forgetAtExit();
         QRawFont first = QRawFont::fromFont(font);
         if (!first.isValid())
             return first;
@@ -55,6 +74,23 @@ QRawFont FaceSizes::rawFont(const QFont &font, qreal pixelSize)
     sized.setPixelSize(pixelSize);
     face->sizes.push_back(sized);
     return sized;
+}
+
+void FaceSizes::addFaceFile(const QByteArray &fontFile)
+{
+    forgetAtExit();
+    faceFiles.push_back({fontFile, nullptr});
+}
+
+const OutlineFill *FaceSizes::outlineFill(const QRawFont &font)
+{
+    for (FaceFile &file : faceFiles) {
+        if (!file.fill)
+            file.fill = std::make_unique<OutlineFill>(file.bytes);
+        if (file.fill->draws(font))
+            return file.fill.get();
+    }
+    return nullptr;
 }
 
 qreal FaceSizes::pixelSize(const QFont &font, qreal dotsPerInch)

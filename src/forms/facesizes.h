@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QRawFont>
+
+class OutlineFill;
 
 // One font engine per face, shared by every size of it that is drawn. The
 // toolkit makes an engine for each size of a QFont, and on a fontconfig
@@ -18,6 +21,13 @@ public:
     // The font's face at this many pixels (the font's own size ignored, and
     // its underline, overline and strike-out, which a face does not have).
     static QRawFont rawFont(const QFont &font, qreal pixelSize);
+
+    // A face whose file the program carries (its bytes kept as long as the
+    // application runs), whose large glyphs OutlineFill can then fill.
+    static void addFaceFile(const QByteArray &fontFile);
+
+    // The fill for the raw font's face; null where its file is not known.
+    static const OutlineFill *outlineFill(const QRawFont &font);
 
     // A font's size in pixels on a device of this resolution, as the
     // toolkit works it out for the engine it draws with: a whole number.

@@ -3,6 +3,7 @@
 
 #include "accessiblecontrol.h"
 #include "facesizes.h"
+#include "outlinefill.h"
 
 #include <QGlyphRun>
 #include <QMouseEvent>
@@ -126,7 +127,7 @@ void Label::drawText(QPainter *painter) const
                           isEnabled(), text(), foregroundRole());
 }
 
-bool Label::drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const
+bool Label::drawGlyphs(QPainter *painter, QImage *image, QRectF *ink)
 {
     // The lines are laid out as QPainter::drawText lays them out for a
     // label (qpainter.cpp, qt_format_text), in the label's face at its size
@@ -136,13 +137,16 @@ bool Label::drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const
     // than one length variant, disabled text the style etches) is left to
     // QPainter.
     //
-    // Grouped, for glyphs past the glyph cache: the raster engine fills each
-    // line of such glyphs as one outline, in bands of a few rows, and goes
-    // over the whole outline again for each band, so a line costs its height
-    // times its length. Filled a group of glyphs at a time, each band holds
-    // only that group's outlines. A group is the glyphs whose pixels meet;
-    // no two groups share a pixel, so every pixel is covered as in the
-    // line's one fill.
+    // Into an image, for glyphs past the glyph cache, a group at a time: the
+    // raster engine fills each line of such glyphs as one outline, in bands
+    // of a few rows, and goes over the whole outline again for each band, so
+    // a line costs its height times its length. Filled a group of glyphs at
+    // a time, each band holds only that group's outlines. A group is the
+    // glyphs whose pixels meet; no two groups share a pixel, so every pixel
+    // is covered as in the line's one fill. Where the program carries the
+    // face's file, FreeType fills each group instead (OutlineFill), unless
+    // the text is cut off at the label's edges.
+    const bool grouped = image != nullptr;
     const QString shown = text();
     const QFont font = this->font();
     const Qt::Alignment align = alignment();
@@ -201,6 +205,14 @@ bool Label::drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const
     if (clipped)
         painter->setClipRect(area, Qt::IntersectClip);
     QRectF inked;
+    const QTransform device = painter->deviceTransform();
+    const qreal ratio = device.m11();
+    const OutlineFill *fill = grouped && !clipped && device.type() == QTransform::TxScale &&
+                                      device.m22() == ratio &&
+                                      painter->pen().brush().style() == Qt::SolidPattern
+                                  ? FaceSizes::outlineFill(face)
+                                  : nullptr;
+    const QRgb colour = qPremultiply(painter->pen().color().rgba());
     struct Group
     {
         QRectF box;
@@ -241,8 +253,17 @@ bool Label::drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const
                 }
                 groups.push_back(std::move(joined));
             }
-            for (const Group &group : groups) {
+            for (Group &group : groups) {
                 inked |= group.box;
+                if (fill && rawFont == face) {
+                    for (QPointF &position : group.positions)
+                        position = (origin + position) * ratio;
+                    if (!fill->fill(image, face.pixelSize() * ratio, group.glyphs, group.positions,
+                                    colour))
+                        return false;
+                    m_textFilled = true;
+                    continue;
+                }
                 QGlyphRun part(run);
                 part.setGlyphIndexes(group.glyphs);
                 part.setPositions(group.positions);
@@ -303,6 +324,7 @@ void Label::makeTextImage(const TextImageKey &key)
 {
     const qreal ratio = key.ratio;
     m_textImageKey = key;
+    m_textFilled = false;
     m_textImage = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     m_textImage.fill(Qt::transparent);
     m_textImage.setDevicePixelRatio(ratio);
@@ -315,11 +337,14 @@ void Label::makeTextImage(const TextImageKey &key)
         painter.setPen(QPen(textBrush(), 0));
         painter.setLayoutDirection(layoutDirection());
         QRectF ink;
-        if (drawGlyphs(&painter, true, &ink)) {
+        if (drawGlyphs(&painter, &m_textImage, &ink)) {
             // Each glyph's box already has a pixel's margin round it.
             m_textInk = QRectF(ink.topLeft() * ratio, ink.size() * ratio).toAlignedRect() &
                         m_textImage.rect();
         } else {
+            // Whatever FreeType filled before a glyph it could not load.
+            m_textImage.fill(Qt::transparent);
+            m_textFilled = false;
             drawText(&painter);
             m_textInk = m_textImage.rect();
         }
@@ -348,7 +373,7 @@ void Label::paintEvent(QPaintEvent *event)
         m_textImage = QImage();
         painter.setFont(font());
         painter.setPen(QPen(textBrush(), painter.pen().widthF()));
-        if (!drawGlyphs(&painter, false, nullptr))
+        if (!drawGlyphs(&painter, nullptr, nullptr))
             drawText(&painter);
         return;
     }

@@ -35,6 +35,8 @@ public:
     // The text as last drawn for the screen, in its pixels; null while the
     // label draws its text directly.
     const QImage &textImage() const { return m_textImage; }
+    // Whether FreeType filled the glyphs of the text image (for the tests).
+    bool textFilledByFreeType() const { return m_textFilled; }
 
     // Whether the toolkit's raster engine draws this font's glyphs as
     // outlines rather than from its glyph cache, at this many device pixels
@@ -75,11 +77,12 @@ private:
     // the style's text in the palette's fore colour.
     void drawText(QPainter *painter) const;
     QBrush textBrush() const;
-    // The same pixels, drawn from the label's face at its size (FaceSizes),
-    // a group of glyphs at a time if grouped; false, with nothing drawn,
-    // where the text is not laid out the simple way. Every pixel drawn lies
-    // in *ink, in the painter's coordinates.
-    bool drawGlyphs(QPainter *painter, bool grouped, QRectF *ink) const;
+    // The same pixels, drawn from the label's face at its size (FaceSizes):
+    // with an image, the painter's device, into it a group of glyphs at a
+    // time; false where the text is not laid out the simple way, with
+    // nothing drawn unless into the image. Every pixel drawn lies in *ink,
+    // in the painter's coordinates.
+    bool drawGlyphs(QPainter *painter, QImage *image, QRectF *ink);
     // Every pixel drawn lies in the rectangle returned.
     static QRectF drawUnderlines(QPainter *painter, const QPointF &baseline,
                                  const QList<QGlyphRun> &runs);
@@ -89,5 +92,6 @@ private:
     // The part of the text image that the text can have drawn on, in its
     // pixels: the rest is transparent, and painting it would change nothing.
     QRect m_textInk;
+    bool m_textFilled = false;
     TextImageKey m_textImageKey;
 };

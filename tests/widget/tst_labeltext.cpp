@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's captions drawn from an image of their text where the toolkit
-// would draw their glyphs as outlines: pixel for pixel what Qt's own QLabel
-// draws in the same place, at the screen's density (QT_SCALE_FACTOR, set by
-// ctest), and drawn again when what it shows changes.
+// The window's captions, drawn by the label itself from one font engine per
+// face: pixel for pixel what Qt's own QLabel draws in the same place, at the
+// screen's density (QT_SCALE_FACTOR, set by ctest). Where the toolkit would
+// draw their glyphs as outlines they come from an image of their text,
+// drawn again when what it shows changes; FreeType fills the glyphs of that
+// image where the program carries the face's file, within a few levels of
+// the toolkit's own fill.
 #include "formdriver.h"
 
 #include <QLabel>
@@ -24,6 +27,31 @@ int differingPixels(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x)
             differing += a.pixel(x, y) != b.pixel(x, y);
     return differing;
+}
+
+// How far apart two pictures of the window are: the most any channel of a
+// pixel differs by, and how many pixels differ by more than a sixteenth of
+// the range in some channel.
+struct Apart
+{
+    int most = 0;
+    int overSixteenth = 0;
+};
+
+Apart apart(const QImage &a, const QImage &b)
+{
+    Apart result;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int most =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            result.most = std::max(result.most, most);
+            result.overSixteenth += most > 16;
+        }
+    return result;
 }
 
 // The window with Qt's own label in the caption's place, in its place among
@@ -76,19 +104,22 @@ void tst_LabelText::sameAsQtsLabel_data()
     QTest::addColumn<qreal>("pointSize"); // 0: the window's own
     QTest::addColumn<QString>("text");    // empty: the window's own
     QTest::addColumn<QPoint>("moveBy");
+    QTest::addColumn<bool>("cutOff"); // the text taller than its label
 
     for (const char *caption : {"Label1", "Label3", "Label4", "Label5"})
-        QTest::newRow(caption) << QString::fromLatin1(caption) << 0.0 << QString() << QPoint();
+        QTest::newRow(caption) << QString::fromLatin1(caption) << 0.0 << QString() << QPoint()
+                               << false;
     // Past the cache at every density; at 1.5 a label one pixel across
     // starts between two of the screen's pixels.
     QTest::newRow("title at 50 points")
-        << QStringLiteral("Label1") << 50.0 << QString() << QPoint();
+        << QStringLiteral("Label1") << 50.0 << QString() << QPoint() << true;
     QTest::newRow("title at 50 points, one pixel across")
-        << QStringLiteral("Label1") << 50.0 << QString() << QPoint(1, 1);
+        << QStringLiteral("Label1") << 50.0 << QString() << QPoint(1, 1) << true;
     QTest::newRow("two centred lines at 40 points")
-        << QStringLiteral("Label1") << 40.0 << QStringLiteral("Piensa y calcula") << QPoint();
+        << QStringLiteral("Label1") << 40.0 << QStringLiteral("Piensa y calcula") << QPoint()
+        << false;
     QTest::newRow("play at 30 points, underlined")
-        << QStringLiteral("Label3") << 30.0 << QStringLiteral("¡Jugar!") << QPoint();
+        << QStringLiteral("Label3") << 30.0 << QStringLiteral("¡Jugar!") << QPoint() << false;
 }
 
 void tst_LabelText::sameAsQtsLabel()
@@ -97,6 +128,7 @@ void tst_LabelText::sameAsQtsLabel()
     QFETCH(qreal, pointSize);
     QFETCH(QString, text);
     QFETCH(QPoint, moveBy);
+    QFETCH(bool, cutOff);
     FormDriver driver;
     auto *label = driver.control(caption.toLatin1().constData());
     if (pointSize > 0) {
@@ -117,7 +149,25 @@ void tst_LabelText::sameAsQtsLabel()
     QCOMPARE(!label->textImage().isNull(), drawnAsOutlines(label) && onWholePixels);
     if (!label->textImage().isNull())
         QCOMPARE(label->textImage().size(), label->size() * ratio);
-    QCOMPARE(differingPixels(shown, shownByQtsLabel(driver.form, label)), 0);
+    // FreeType fills the text image's glyphs unless the label cuts its text
+    // off, which the toolkit's fill clips as QLabel's would be.
+    QCOMPARE(label->textFilledByFreeType(), !label->textImage().isNull() && !cutOff);
+    const QImage qts = shownByQtsLabel(driver.form, label);
+    if (!label->textFilledByFreeType()) {
+        QCOMPARE(differingPixels(shown, qts), 0);
+        return;
+    }
+    // The same outlines filled by another rasteriser, which follows their
+    // curves where the toolkit's follows straight lines between points on
+    // them: a few levels apart along curved edges, nowhere more than a
+    // fifth of the range, and more than a sixteenth on fewer than one in a
+    // hundred of the label's pixels.
+    QCOMPARE(shown.size(), qts.size());
+    const Apart difference = apart(shown, qts);
+    const QSize area = label->size() * ratio;
+    QVERIFY2(difference.most <= 51, QByteArray::number(difference.most));
+    QVERIFY2(difference.overSixteenth * 100 < area.width() * area.height(),
+             QByteArray::number(difference.overSixteenth));
 }
 
 void tst_LabelText::drawnAgainWhenItChanges_data()
