@@ -207,7 +207,7 @@ bool Label::drawGlyphs(QPainter *painter, QImage *image, QRectF *ink)
     QRectF inked;
     const QTransform device = painter->deviceTransform();
     const qreal ratio = device.m11();
-    const OutlineFill *fill = grouped && !clipped && device.type() == QTransform::TxScale &&
+    const OutlineFill *fill = grouped && !clipped && device.type() <= QTransform::TxScale &&
                                       device.m22() == ratio &&
                                       painter->pen().brush().style() == Qt::SolidPattern
                                   ? FaceSizes::outlineFill(face)

@@ -103,21 +103,24 @@ void tst_LabelText::sameAsQtsLabel_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<qreal>("pointSize"); // 0: the window's own
     QTest::addColumn<QString>("text");    // empty: the window's own
-    QTest::addColumn<QPoint>("moveBy");
-    QTest::addColumn<bool>("cutOff"); // the text taller than its label
+    QTest::addColumn<QPoint>("moveBy");   // (0, 0) .. (1, 1); (2, 2): to even pixels
+    QTest::addColumn<bool>("cutOff");     // the text taller than its label
 
+    const QString lines = QStringLiteral("Piensa y calcula");
     for (const char *caption : {"Label1", "Label3", "Label4", "Label5"})
         QTest::newRow(caption) << QString::fromLatin1(caption) << 0.0 << QString() << QPoint()
                                << false;
     // Past the cache at every density; at 1.5 a label one pixel across
-    // starts between two of the screen's pixels.
+    // starts between two of the screen's pixels, and one on even pixels on
+    // whole ones of the screen.
     QTest::newRow("title at 50 points")
         << QStringLiteral("Label1") << 50.0 << QString() << QPoint() << true;
     QTest::newRow("title at 50 points, one pixel across")
         << QStringLiteral("Label1") << 50.0 << QString() << QPoint(1, 1) << true;
+    QTest::newRow("two centred lines at 50 points")
+        << QStringLiteral("Label1") << 50.0 << lines << QPoint(2, 2) << false;
     QTest::newRow("two centred lines at 40 points")
-        << QStringLiteral("Label1") << 40.0 << QStringLiteral("Piensa y calcula") << QPoint()
-        << false;
+        << QStringLiteral("Label1") << 40.0 << lines << QPoint(2, 2) << false;
     QTest::newRow("play at 30 points, underlined")
         << QStringLiteral("Label3") << 30.0 << QStringLiteral("¡Jugar!") << QPoint() << false;
 }
@@ -140,7 +143,10 @@ void tst_LabelText::sameAsQtsLabel()
         label->setText(text);
         label->resize(label->width(), label->heightForWidth(label->width()));
     }
-    label->move(label->pos() + moveBy);
+    if (moveBy == QPoint(2, 2))
+        label->move(label->x() & ~1, label->y() & ~1);
+    else
+        label->move(label->pos() + moveBy);
 
     const QImage shown = shownBy(driver.form);
     const qreal ratio = driver.form.devicePixelRatioF();
