@@ -20,8 +20,11 @@
 // a screen of twice the density, any text on a larger one) the raster
 // engine draws as filled outlines on every paint. Such a label draws its
 // text once into an image at the screen's density, made again when its
-// text, font, colour, size or density changes, and paints that image: the
-// same pixels as the text drawn directly.
+// text, font, colour, size or density changes, and paints that image. Where
+// the program carries the face's file, FreeType fills the image's glyphs
+// (OutlineFill), within a few levels of the toolkit's own fill; otherwise
+// the toolkit fills them, and the image holds the same pixels as the text
+// drawn directly.
 class Label : public QLabel
 {
     Q_OBJECT
