@@ -161,7 +161,7 @@ bool Label::drawGlyphs(QPainter *painter, QImage *image, QRectF *ink)
     for (const QChar c : shown)
         if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c))
             return false;
-    const QRawFont face = FaceSizes::rawFont(font, FaceSizes::pixelSize(font, logicalDpiY()));
+    const QRawFont face = this->face();
     if (!face.isValid())
         return false;
 
@@ -259,8 +259,10 @@ bool Label::drawGlyphs(QPainter *painter, QImage *image, QRectF *ink)
                     for (QPointF &position : group.positions)
                         position = (origin + position) * ratio;
                     if (!fill->fill(image, face.pixelSize() * ratio, group.glyphs, group.positions,
-                                    colour))
+                                    colour)) {
+                        painter->restore();
                         return false;
+                    }
                     m_textFilled = true;
                     continue;
                 }
@@ -279,15 +281,27 @@ bool Label::drawGlyphs(QPainter *painter, QImage *image, QRectF *ink)
     return true;
 }
 
+QRawFont Label::face()
+{
+    // Looked up again only when the font or the resolution changes.
+    const int dotsPerInch = logicalDpiY();
+    if (!m_face.isValid() || m_faceFont != font() || m_faceDotsPerInch != dotsPerInch) {
+        m_faceFont = font();
+        m_faceDotsPerInch = dotsPerInch;
+        m_face = FaceSizes::rawFont(m_faceFont, FaceSizes::pixelSize(m_faceFont, dotsPerInch));
+    }
+    return m_face;
+}
+
 QRectF Label::drawUnderlines(QPainter *painter, const QPointF &baseline,
                              const QList<QGlyphRun> &runs)
 {
     // As QPainter underlines a line of text (qpainter.cpp,
     // drawTextItemDecoration): under each run of glyphs, from its first
     // glyph's position across its advance, in whole pixels, at the face's
-    // underline position rounded down and kept within its descent, a solid
-    // line of the face's thickness. QGlyphRun's own underline is drawn in the
-    // wrong place on a painter that is moved, as a widget's is.
+    // underline position rounded up to the middle of a pixel and kept
+    // within its descent, a solid line of the face's thickness. QGlyphRun's own underline is drawn
+    // in the wrong place on a painter that is moved, as a widget's is.
     const QPen pen = painter->pen();
     QRectF drawn;
     for (const QGlyphRun &run : runs) {

@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
+#include <QRawFont>
 
 // A caption on the window: plain text (never markup) in its fore colour on a
 // transparent background, word-wrapped with each line centred, cut off at its
@@ -86,6 +87,8 @@ private:
     // nothing drawn unless into the image. Every pixel drawn lies in *ink,
     // in the painter's coordinates.
     bool drawGlyphs(QPainter *painter, QImage *image, QRectF *ink);
+    // The label's face at its size, from FaceSizes.
+    QRawFont face();
     // Every pixel drawn lies in the rectangle returned.
     static QRectF drawUnderlines(QPainter *painter, const QPointF &baseline,
                                  const QList<QGlyphRun> &runs);
@@ -96,5 +99,8 @@ private:
     // pixels: the rest is transparent, and painting it would change nothing.
     QRect m_textInk;
     bool m_textFilled = false;
+    QRawFont m_face;
+    QFont m_faceFont;
+    int m_faceDotsPerInch = 0;
     TextImageKey m_textImageKey;
 };
