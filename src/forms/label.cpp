@@ -300,8 +300,9 @@ QRectF Label::drawUnderlines(QPainter *painter, const QPointF &baseline,
     // drawTextItemDecoration): under each run of glyphs, from its first
     // glyph's position across its advance, in whole pixels, at the face's
     // underline position rounded up to the middle of a pixel and kept
-    // within its descent, a solid line of the face's thickness. QGlyphRun's own underline is drawn
-    // in the wrong place on a painter that is moved, as a widget's is.
+    // within its descent, a solid line of the face's thickness. QGlyphRun's
+    // own underline is drawn in the wrong place on a painter that is moved,
+    // as a widget's is.
     const QPen pen = painter->pen();
     QRectF drawn;
     for (const QGlyphRun &run : runs) {
