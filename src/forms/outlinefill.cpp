@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <cmath>
 #include <limits>
@@ -23,6 +24,10 @@ struct OutlineFill::Face
     QString style;
     int weight = 0;
     bool italic = false;
+    // The file's header table, which names its revision and dates: the same
+    // family and style installed from another release of the file may
+    // number its glyphs otherwise.
+    QByteArray header;
 };
 
 namespace {
@@ -91,6 +96,13 @@ OutlineFill::OutlineFill(const QByteArray &fontFile) : m_face(std::make_unique<F
     const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f.face, FT_SFNT_OS2));
     f.weight = os2 ? os2->usWeightClass : (f.face->style_flags & FT_STYLE_FLAG_BOLD ? 700 : 400);
     f.italic = f.face->style_flags & FT_STYLE_FLAG_ITALIC;
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(f.face, TTAG_head, 0, nullptr, &length) == 0 && length > 0) {
+        f.header.resize(qsizetype(length));
+        if (FT_Load_Sfnt_Table(f.face, TTAG_head, 0, reinterpret_cast<FT_Byte *>(f.header.data()),
+                               &length) != 0)
+            f.header.clear();
+    }
 }
 
 OutlineFill::~OutlineFill()
@@ -105,9 +117,11 @@ bool OutlineFill::draws(const QRawFont &font) const
 {
     const Face &f = *m_face;
     // A weight or slant the face does not have, the toolkit would
-    // synthesise, which the face's own outlines do not show.
-    return f.face && font.familyName() == f.family && font.styleName() == f.style &&
-           font.weight() == f.weight && (font.style() != QFont::StyleNormal) == f.italic;
+    // synthesise, which the face's own outlines do not show; and the toolkit
+    // may have taken an installed file of the same name.
+    return f.face && !f.header.isEmpty() && font.familyName() == f.family &&
+           font.styleName() == f.style && font.weight() == f.weight &&
+           (font.style() != QFont::StyleNormal) == f.italic && font.fontTable("head") == f.header;
 }
 
 bool OutlineFill::fill(QImage *image, qreal pixelSize, const QList<quint32> &glyphs,

@@ -28,7 +28,7 @@ public:
     OutlineFill &operator=(const OutlineFill &) = delete;
 
     // Whether the raw font draws this very face: its family, style and
-    // weight, with nothing synthesised.
+    // weight, with nothing synthesised, from this very file.
     bool draws(const QRawFont &font) const;
 
     // Fills the glyphs as one outline (non-zero winding, as the toolkit
