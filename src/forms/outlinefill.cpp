@@ -21,7 +21,6 @@ struct OutlineFill::Face
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     QString family;
-    QString style;
     int weight = 0;
     bool italic = false;
     // The file's header table, which names its revision and dates: the same
@@ -92,7 +91,6 @@ OutlineFill::OutlineFill(const QByteArray &fontFile) : m_face(std::make_unique<F
         return;
     }
     f.family = QString::fromUtf8(f.face->family_name);
-    f.style = QString::fromUtf8(f.face->style_name);
     const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f.face, FT_SFNT_OS2));
     f.weight = os2 ? os2->usWeightClass : (f.face->style_flags & FT_STYLE_FLAG_BOLD ? 700 : 400);
     f.italic = f.face->style_flags & FT_STYLE_FLAG_ITALIC;
@@ -116,12 +114,13 @@ OutlineFill::~OutlineFill()
 bool OutlineFill::draws(const QRawFont &font) const
 {
     const Face &f = *m_face;
-    // A weight or slant the face does not have, the toolkit would
-    // synthesise, which the face's own outlines do not show; and the toolkit
-    // may have taken an installed file of the same name.
-    return f.face && !f.header.isEmpty() && font.familyName() == f.family &&
-           font.styleName() == f.style && font.weight() == f.weight &&
-           (font.style() != QFont::StyleNormal) == f.italic && font.fontTable("head") == f.header;
+    // The toolkit may have taken an installed file of the same name, whose
+    // header differs; a weight or slant the file does not have it would
+    // synthesise, which the file's own outlines do not show. (Not every font
+    // database names the style.)
+    return f.face && !f.header.isEmpty() && font.fontTable("head") == f.header &&
+           font.familyName() == f.family && font.weight() == f.weight &&
+           (font.style() != QFont::StyleNormal) == f.italic;
 }
 
 bool OutlineFill::fill(QImage *image, qreal pixelSize, const QList<quint32> &glyphs,

@@ -27,8 +27,8 @@ public:
     OutlineFill(const OutlineFill &) = delete;
     OutlineFill &operator=(const OutlineFill &) = delete;
 
-    // Whether the raw font draws this very face: its family, style and
-    // weight, with nothing synthesised, from this very file.
+    // Whether the raw font draws this very face: from this very file, its
+    // family, weight and slant, with nothing synthesised.
     bool draws(const QRawFont &font) const;
 
     // Fills the glyphs as one outline (non-zero winding, as the toolkit

@@ -107,6 +107,9 @@ void tst_OutlineFill::drawsItsOwnFaceOnly()
     font.setItalic(italic);
     const QRawFont face = QRawFont::fromFont(font);
     QVERIFY(face.isValid());
+    // Qt for Windows on its offscreen platform knows no installed font.
+    if (!ownFamily && face.familyName() == m_family)
+        QSKIP("no family installed besides the program's own");
     QCOMPARE(fill.draws(face), draws);
 }
 
