@@ -18,22 +18,12 @@ QImage shownBy(QWidget &window)
     return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
-// How far apart two pictures of the window are: the most any channel of a
-// pixel differs by, and how many pixels differ by more than a sixteenth of
-// the range in some channel.
+// How far apart two pictures of the window are: how many pixels differ,
+// the most any channel of a pixel differs by, and how many pixels differ by
+// more than a sixteenth of the range in some channel.
 struct Apart
 {
+    int differing = 0;
     int most = 0;
     int overSixteenth = 0;
 };
@@ -48,10 +38,16 @@ Apart apart(const QImage &a, const QImage &b)
             const int most =
                 std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                           std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            result.differing += most > 0;
             result.most = std::max(result.most, most);
             result.overSixteenth += most > 16;
         }
     return result;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    return a.size() == b.size() ? apart(a, b).differing : -1;
 }
 
 // The window with Qt's own label in the caption's place, in its place among
