@@ -85,8 +85,12 @@ OutlineFill::OutlineFill(const QByteArray &fontFile) : m_face(std::make_unique<F
         return;
     }
     if (FT_New_Memory_Face(f.library, reinterpret_cast<const FT_Byte *>(fontFile.constData()),
-                           FT_Long(fontFile.size()), 0, &f.face) != 0 ||
-        !FT_IS_SCALABLE(f.face)) {
+                           FT_Long(fontFile.size()), 0, &f.face) != 0) {
+        f.face = nullptr;
+        return;
+    }
+    if (!FT_IS_SCALABLE(f.face)) {
+        FT_Done_Face(f.face);
         f.face = nullptr;
         return;
     }
